@@ -1,0 +1,61 @@
+#include "store/Connection.h"
+
+#include "store/StoreError.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+namespace store {
+
+Connection::Connection(std::string databasePath, LockingMode locking)
+    : path_(std::move(databasePath)), locking_(locking)
+{
+}
+
+Connection::~Connection() { close(); }
+
+QStringList Connection::params() const
+{
+    QStringList list;
+    if (locking_ == LockingMode::Normal)
+        list << QStringLiteral("LockingMode=Normal");
+    list << QStringLiteral("Database=") + QString::fromStdString(path_)
+         << QStringLiteral("StringFormat=Unicode") << QStringLiteral("DriverID=SQLite");
+    return list;
+}
+
+void Connection::open()
+{
+    if (db_)
+        return;
+    sqlite3* db = nullptr;
+    // Read-write with create; SQLite itself falls back to read-only for a write-protected file.
+    const int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        throw StoreError(engineMessage(text));
+    }
+    const char* settings = locking_ == LockingMode::Normal
+        ? "PRAGMA cache_size=10000;PRAGMA locking_mode=NORMAL;PRAGMA synchronous=OFF;"
+          "PRAGMA journal_mode=DELETE;PRAGMA foreign_keys=ON;"
+        : "PRAGMA cache_size=10000;PRAGMA locking_mode=EXCLUSIVE;PRAGMA synchronous=OFF;"
+          "PRAGMA journal_mode=DELETE;PRAGMA foreign_keys=ON;";
+    if (sqlite3_exec(db, settings, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string text = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        throw StoreError(engineMessage(text));
+    }
+    db_ = db;
+}
+
+void Connection::close()
+{
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+} // namespace store

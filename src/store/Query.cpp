@@ -1,0 +1,269 @@
+#include "store/Query.h"
+
+#include "store/Connection.h"
+#include "store/StoreError.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <utility>
+
+namespace store {
+
+namespace {
+
+bool sameIdentifier(const std::string& a, const std::string& b)
+{
+    // SQLite folds identifiers for A-Z only.
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+std::string quotedIdentifier(const std::string& name)
+{
+    std::string out = "\"";
+    for (char c : name) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    out += '"';
+    return out;
+}
+
+// Column names of a table, as the engine knows them; empty when there is no such table.
+std::vector<std::string> tableColumns(sqlite3* db, const std::string& table)
+{
+    std::vector<std::string> names;
+    const std::string sql = "PRAGMA table_info(" + quotedIdentifier(table) + ")";
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return names;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        names.emplace_back(text ? text : "");
+    }
+    sqlite3_finalize(stmt);
+    return names;
+}
+
+bool hasRowid(sqlite3* db, const std::string& table)
+{
+    const std::string sql = "SELECT rowid FROM " + quotedIdentifier(table);
+    sqlite3_stmt* stmt = nullptr;
+    const bool ok = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK;
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
+} // namespace
+
+Query::Query(Connection& connection, QString name) : connection_(connection), name_(std::move(name)) {}
+
+Query::~Query() { close(); }
+
+std::string Query::buildSql(std::vector<std::string>& bound) const
+{
+    sqlite3* db = connection_.handle();
+    const std::string table = statement_.table.toStdString();
+    bool columnsLoaded = false;
+    std::vector<std::string> columns;
+    int rowidState = -1; // unknown
+
+    std::string sql;
+    for (std::size_t l = 0; l < statement_.lines.size(); ++l) {
+        if (l > 0)
+            sql += '\n';
+        for (const auto& piece : statement_.lines[l]) {
+            if (piece.kind == StatementPiece::Kind::Sql) {
+                sql += piece.text.toStdString();
+                continue;
+            }
+            const std::string text = piece.text.toStdString();
+            if (piece.kind == StatementPiece::Kind::ValueOrColumn) {
+                if (!columnsLoaded) {
+                    columns = tableColumns(db, table);
+                    columnsLoaded = true;
+                }
+                const std::string* column = nullptr;
+                for (const auto& c : columns)
+                    if (sameIdentifier(c, text)) {
+                        column = &c;
+                        break;
+                    }
+                if (column) {
+                    sql += quotedIdentifier(*column);
+                    continue;
+                }
+                static const char* const rowidNames[] = {"rowid", "oid", "_rowid_"};
+                const char* alias = nullptr;
+                for (const char* r : rowidNames)
+                    if (sameIdentifier(r, text))
+                        alias = r;
+                if (alias && !columns.empty()) {
+                    if (rowidState < 0)
+                        rowidState = hasRowid(db, table) ? 1 : 0;
+                    if (rowidState == 1) {
+                        sql += alias;
+                        continue;
+                    }
+                }
+            }
+            bound.push_back(text);
+            sql += '?';
+            sql += std::to_string(bound.size());
+        }
+    }
+    return sql;
+}
+
+void Query::failWithEngineMessage()
+{
+    const std::string text = sqlite3_errmsg(connection_.handle());
+    close();
+    throw StoreError(engineMessage(text));
+}
+
+void Query::open()
+{
+    close();
+    connection_.open();
+    sqlite3* db = connection_.handle();
+
+    std::vector<std::string> bound;
+    const std::string sql = buildSql(bound);
+    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
+        failWithEngineMessage();
+    if (!stmt_) // nothing but white space: an empty result
+        throw StoreError(engineMessage("not an error"));
+    for (std::size_t i = 0; i < bound.size(); ++i)
+        sqlite3_bind_text(stmt_, static_cast<int>(i + 1), bound[i].data(), static_cast<int>(bound[i].size()),
+                          SQLITE_TRANSIENT);
+
+    columns_ = sqlite3_column_count(stmt_);
+    columnNames_.clear();
+    for (int c = 0; c < columns_; ++c)
+        columnNames_.push_back(QString::fromUtf8(sqlite3_column_name(stmt_, c)));
+    fieldCache_.clear();
+    done_ = false;
+    delivered_ = 0;
+    fetchRowset();
+    eof_ = rowsetRows_ == 0;
+}
+
+void Query::fetchRowset()
+{
+    arena_.clear();
+    cells_.clear();
+    rowsetRows_ = 0;
+    current_ = 0;
+    while (rowsetRows_ < rowsetSize && !done_) {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_DONE) {
+            done_ = true;
+            // Ends the read, so a normal-locking connection lets go of its shared lock now.
+            sqlite3_reset(stmt_);
+            break;
+        }
+        if (rc != SQLITE_ROW)
+            failWithEngineMessage();
+        for (int c = 0; c < columns_; ++c) {
+            const auto offset = static_cast<std::uint32_t>(arena_.size());
+            switch (sqlite3_column_type(stmt_, c)) {
+            case SQLITE_NULL:
+                cells_.push_back({offset, 0});
+                break;
+            case SQLITE_FLOAT: {
+                const double v = sqlite3_column_double(stmt_, c);
+                QByteArray text;
+                if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+                    text = QByteArray::number(static_cast<long long>(v));
+                else
+                    text = QByteArray::number(v, 'G', 15);
+                arena_.insert(arena_.end(), text.begin(), text.end());
+                cells_.push_back({offset, static_cast<std::uint32_t>(text.size())});
+                break;
+            }
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
+                const int bytes = sqlite3_column_bytes(stmt_, c);
+                if (text)
+                    arena_.insert(arena_.end(), text, text + bytes);
+                cells_.push_back({offset, static_cast<std::uint32_t>(bytes)});
+                break;
+            }
+            }
+        }
+        ++rowsetRows_;
+    }
+    delivered_ += rowsetRows_;
+}
+
+void Query::next()
+{
+    if (eof_)
+        return;
+    if (++current_ < rowsetRows_)
+        return;
+    if (done_) {
+        eof_ = true;
+        --current_;
+        return;
+    }
+    fetchRowset();
+    if (rowsetRows_ == 0)
+        eof_ = true;
+}
+
+int Query::columnIndex(QStringView name)
+{
+    for (const auto& slot : fieldCache_)
+        if (slot.name == name)
+            return slot.column;
+    int column = -1;
+    for (int c = 0; c < columns_; ++c)
+        if (QStringView(columnNames_[c]).compare(name, Qt::CaseInsensitive) == 0) {
+            column = c;
+            break;
+        }
+    if (column >= 0)
+        fieldCache_.push_back({name.toString(), column});
+    return column;
+}
+
+QString Query::fieldByName(QStringView name)
+{
+    const int column = columnIndex(name);
+    if (column < 0)
+        throw StoreError((name_ + QStringLiteral(": Field '") + name.toString() + QStringLiteral("' not found")).toStdString());
+    if (eof_ || rowsetRows_ == 0)
+        return QString();
+    const Cell& cell = cells_[static_cast<std::size_t>(current_) * columns_ + column];
+    return QString::fromUtf8(arena_.data() + cell.offset, cell.length);
+}
+
+void Query::close()
+{
+    if (stmt_) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
+    eof_ = true;
+    rowsetRows_ = 0;
+    current_ = 0;
+}
+
+} // namespace store

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "store/Statement.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace store {
+
+class Connection;
+
+// A statement on one window's connection, delivering its result in rowsets of 50 rows.
+// recordCount() is the number of rows delivered so far, as the reading windows show it.
+class Query {
+public:
+    static constexpr int rowsetSize = 50;
+
+    explicit Query(Connection& connection, QString name = QStringLiteral("FDQuery1"));
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // Replaces the whole statement text as one change.
+    void setStatement(Statement statement) { statement_ = std::move(statement); }
+    const Statement& statement() const { return statement_; }
+
+    // Connects first when needed, prepares and runs the statement and delivers the first rowset.
+    // On failure the query stays closed and StoreError is thrown.
+    void open();
+    bool active() const { return stmt_ != nullptr; }
+    bool eof() const { return eof_; }
+    void next();
+    int recordCount() const { return delivered_; }
+    // The named column of the current row as text (NULL as empty); names ignore letter case.
+    QString fieldByName(QStringView name);
+    void close();
+
+    const QString& name() const { return name_; }
+
+private:
+    struct Cell {
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+    struct FieldSlot {
+        QString name;
+        int column;
+    };
+
+    std::string buildSql(std::vector<std::string>& bound) const;
+    void fetchRowset();
+    [[noreturn]] void failWithEngineMessage();
+    int columnIndex(QStringView name);
+
+    Connection& connection_;
+    QString name_;
+    Statement statement_;
+    sqlite3_stmt* stmt_ = nullptr;
+    bool done_ = false;     // the engine has no further row
+    bool eof_ = true;
+    int delivered_ = 0;
+    int columns_ = 0;
+    std::vector<QString> columnNames_;
+    std::vector<FieldSlot> fieldCache_;
+    // Current rowset, row-major: rowsetRows_ rows of columns_ cells over one byte arena.
+    std::vector<char> arena_;
+    std::vector<Cell> cells_;
+    int rowsetRows_ = 0;
+    int current_ = 0;
+};
+
+} // namespace store

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace store {
+
+// Every failure of the store surfaces as this, with the text the user sees in the error box.
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Engine failures read as the data-access layer has always reported them.
+inline std::string engineMessage(const std::string& engineText)
+{
+    return "[FireDAC][Phys][SQLite] ERROR: " + engineText;
+}
+
+} // namespace store

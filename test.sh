@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite. Exits non-zero on any failure.
+# In CI (or with --sanitize) the suite runs a second time, built with clang's AddressSanitizer
+# and UndefinedBehaviorSanitizer, which also builds and runs the fuzz targets.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./tools/install-packages \
+  cmake g++ clang libclang-rt-14-dev make pkg-config \
+  qt6-base-dev libgl-dev libsqlite3-dev sqlite3 \
+  libgtest-dev libgmock-dev libbenchmark-dev \
+  python3 libsword-utils sword-text-web sword-text-sparv \
+  cups printer-driver-cups-pdf poppler-utils locales \
+  xvfb xdotool x11-utils xauth fonts-noto-core fonts-noto-cjk
+
+jobs=$(nproc)
+sanitize=0
+[ "${CI:-}" = "true" ] && sanitize=1
+[ "${1:-}" = "--sanitize" ] && sanitize=1
+
+[ -x tools/test-setup ] && ./tools/test-setup
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$jobs"
+(cd build && ctest --output-on-failure -j"$jobs")
+
+if [ "$sanitize" = 1 ]; then
+  CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPUSTAKORA_SANITIZE=ON \
+    -DPUSTAKORA_BUILD_BENCH=OFF
+  cmake --build build-asan -j"$jobs"
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+     ctest --output-on-failure -j"$jobs")
+fi
+echo "test.sh: all tests passed"
