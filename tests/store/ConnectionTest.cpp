@@ -1,0 +1,159 @@
+#include "StoreFixture.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace store;
+
+namespace {
+
+const char* const kBibleTable = "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
+                                "INSERT INTO bible VALUES ('Kejadian', 1, 1, 'Pada mulanya');";
+
+PassageRequest genesis11()
+{
+    return {QStringLiteral("mula"), QStringLiteral("Kejadian"), QStringLiteral("1"), QStringLiteral("1"),
+            QStringLiteral("5")};
+}
+
+// Runs a passage lookup and returns the error message, or "" with the rows read.
+std::string lookup(Connection& connection, QStringList* keys = nullptr, const QString& table = QStringLiteral("bible"))
+{
+    Query query(connection);
+    query.setStatement(passageLookupStatement(table, BookMatch::Exact, genesis11()));
+    return errorOf([&] {
+        query.open();
+        const QStringList read = readKeys(query);
+        if (keys)
+            *keys = read;
+        query.close();
+    });
+}
+
+TEST(Connection, ParameterListDependsOnLocking)
+{
+    EXPECT_EQ(Connection("/x/a b.db", LockingMode::Exclusive).params(),
+              QStringList({"Database=/x/a b.db", "StringFormat=Unicode", "DriverID=SQLite"}));
+    EXPECT_EQ(Connection("/x/a b.db", LockingMode::Normal).params(),
+              QStringList({"LockingMode=Normal", "Database=/x/a b.db", "StringFormat=Unicode", "DriverID=SQLite"}));
+}
+
+TEST(Connection, OpensOnlyAtTheFirstQueryAndStaysOpen)
+{
+    TempDir dir;
+    execScript(dir.file("db"), kBibleTable);
+    Connection connection(dir.file("db"), LockingMode::Exclusive);
+    EXPECT_FALSE(connection.connected());
+    QStringList keys;
+    EXPECT_EQ(lookup(connection, &keys), "");
+    EXPECT_EQ(keys, QStringList{"Kejadian-1:1"});
+    EXPECT_TRUE(connection.connected());
+}
+
+TEST(Connection, MissingFolderFailsUntilTheFileIsThereThenTheSameConnectionWorks)
+{
+    TempDir dir;
+    const std::string path = dir.file("data/holybible.db");
+    Connection connection(path, LockingMode::Exclusive);
+    EXPECT_EQ(lookup(connection), "[FireDAC][Phys][SQLite] ERROR: unable to open database file");
+    EXPECT_FALSE(connection.connected());
+    EXPECT_EQ(lookup(connection), "[FireDAC][Phys][SQLite] ERROR: unable to open database file");
+
+    std::filesystem::create_directory(dir.file("data"));
+    execScript(path, kBibleTable);
+    QStringList keys;
+    EXPECT_EQ(lookup(connection, &keys), "");
+    EXPECT_EQ(keys, QStringList{"Kejadian-1:1"});
+}
+
+TEST(Connection, MissingFileInWritableFolderIsCreatedEmptyAndTheTableIsMissing)
+{
+    TempDir dir;
+    const std::string path = dir.file("new file.db");
+    Connection connection(path, LockingMode::Exclusive);
+    EXPECT_EQ(lookup(connection), "[FireDAC][Phys][SQLite] ERROR: no such table: bible");
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    EXPECT_EQ(lookup(connection), "[FireDAC][Phys][SQLite] ERROR: no such table: bible");
+}
+
+TEST(Connection, EngineFailuresCarryTheEngineMessage)
+{
+    TempDir dir;
+    execScript(dir.file("db"), "CREATE TABLE bible (Book, Versecount, verse);"
+                               "CREATE TABLE bible_hindi (Book, Chapter, Versecount, verse);");
+    Connection connection(dir.file("db"), LockingMode::Normal);
+    EXPECT_EQ(lookup(connection, nullptr, QStringLiteral("bible_arab")),
+              "[FireDAC][Phys][SQLite] ERROR: no such table: bible_arab");
+    EXPECT_EQ(lookup(connection), "[FireDAC][Phys][SQLite] ERROR: no such column: Chapter");
+    EXPECT_EQ(lookup(connection, nullptr, QStringLiteral("bible_hindi")), "");
+
+    std::ofstream(dir.file("text.db")) << "These are not the pages of a database, just some words in a file.\n";
+    Connection notADatabase(dir.file("text.db"), LockingMode::Exclusive);
+    EXPECT_EQ(lookup(notADatabase), "[FireDAC][Phys][SQLite] ERROR: file is not a database");
+}
+
+TEST(Connection, WriteProtectedFileStillReads)
+{
+    TempDir dir;
+    const std::string path = dir.file("db");
+    execScript(path, kBibleTable);
+    chmod(path.c_str(), 0444);
+    chmod(dir.path().c_str(), 0555);
+    // Root ignores permission bits, so the reading runs in a child without root's rights.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        if (access(path.c_str(), W_OK) == 0)
+            _exit(4); // the file must really be write-protected for this reader
+        Connection connection(path, LockingMode::Exclusive);
+        QStringList keys;
+        const std::string error = lookup(connection, &keys);
+        _exit(error.empty() && keys == QStringList{"Kejadian-1:1"} ? 0 : 5);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Whether another process's connection may write the file right now.
+bool otherWriterSucceeds(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    const int rc = sqlite3_exec(db, "INSERT INTO bible VALUES ('X', 9, 9, 'x')", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return rc == SQLITE_OK;
+}
+
+TEST(Connection, ExclusiveLockingKeepsWritersOutNormalLockingLetsThemIn)
+{
+    TempDir dir;
+    execScript(dir.file("db"), kBibleTable);
+
+    Connection exclusive(dir.file("db"), LockingMode::Exclusive);
+    ASSERT_EQ(lookup(exclusive), "");
+    EXPECT_FALSE(otherWriterSucceeds(dir.file("db")));
+    exclusive.close();
+    EXPECT_TRUE(otherWriterSucceeds(dir.file("db")));
+
+    Connection normal(dir.file("db"), LockingMode::Normal);
+    ASSERT_EQ(lookup(normal), "");
+    EXPECT_TRUE(normal.connected());
+    EXPECT_TRUE(otherWriterSucceeds(dir.file("db")));
+}
+
+} // namespace

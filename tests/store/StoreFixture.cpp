@@ -1,0 +1,41 @@
+#include "StoreFixture.h"
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+void execScript(const std::string& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
+        throw std::runtime_error("open " + path);
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : "?";
+        sqlite3_free(err);
+        sqlite3_close(db);
+        throw std::runtime_error(msg);
+    }
+    sqlite3_close(db);
+}
+
+QStringList readKeys(store::Query& query)
+{
+    QStringList keys;
+    while (!query.eof()) {
+        keys << query.fieldByName(u"Book") + QLatin1Char('-') + query.fieldByName(u"Chapter") + QLatin1Char(':')
+                    + query.fieldByName(u"Versecount");
+        query.next();
+    }
+    return keys;
+}
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
