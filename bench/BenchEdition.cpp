@@ -1,0 +1,77 @@
+#include "BenchEdition.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+BenchEdition::BenchEdition(const std::string& table)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "pustakora-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    dir_ = pattern;
+    path_ = dir_ + "/edition.db";
+
+    sqlite3* db = nullptr;
+    sqlite3_open(path_.c_str(), &db);
+    const std::string create =
+        "CREATE TABLE " + table + " (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT)";
+    sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    const std::string sql = "INSERT INTO " + table + " VALUES (?, ?, ?, ?)";
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
+    static const char* const words[] = {"dan", "Allah", "berfirman", "jadilah", "terang", "lalu", "itu",
+                                        "bumi", "langit", "air", "semua", "yang", "ada", "di", "atas"};
+    unsigned seed = 12345;
+    for (int i = 0; i < verses; ++i) {
+        const int book = i * 66 / verses + 1;
+        std::string verse;
+        const int target = 80 + static_cast<int>(seed % 140); // 80..219 bytes, about 160 on average
+        while (static_cast<int>(verse.size()) < target) {
+            seed = seed * 1103515245u + 12345u;
+            if (!verse.empty())
+                verse += ' ';
+            verse += words[(seed >> 16) % 15];
+        }
+        const std::string bookName = "Kitab " + std::to_string(book);
+        sqlite3_bind_text(insert, 1, bookName.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 2, (i / 30) % 50 + 1);
+        sqlite3_bind_int(insert, 3, i % 30 + 1);
+        sqlite3_bind_text(insert, 4, verse.c_str(), static_cast<int>(verse.size()), SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+BenchEdition::~BenchEdition()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+long rawScan(const std::string& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA cache_size=10000", nullptr, nullptr, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+    long rows = 0;
+    std::size_t bytes = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < 4; ++c) {
+            const unsigned char* text = sqlite3_column_text(stmt, c);
+            bytes += text ? static_cast<std::size_t>(sqlite3_column_bytes(stmt, c)) : 0;
+        }
+        ++rows;
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return bytes > 0 ? rows : -1;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// A whole edition for benchmarks: 31,102 verses in 66 books, about 5 MB of verse text, written
+// to a fresh file in the system's temporary folder and removed with this object.
+class BenchEdition {
+public:
+    explicit BenchEdition(const std::string& table = "bible");
+    ~BenchEdition();
+    BenchEdition(const BenchEdition&) = delete;
+    BenchEdition& operator=(const BenchEdition&) = delete;
+
+    const std::string& path() const { return path_; }
+    static constexpr int verses = 31102;
+
+private:
+    std::string dir_;
+    std::string path_;
+};
+
+// Reads every row of the statement with raw sqlite3_step and sqlite3_column_text of the four
+// columns; returns the number of rows. The yardstick the benchmarks compare against.
+long rawScan(const std::string& path, const std::string& sql);
