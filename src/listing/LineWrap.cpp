@@ -1,0 +1,62 @@
+#include "listing/LineWrap.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace listing {
+
+namespace {
+
+// Units the next piece takes when the rest does not fit in one piece.
+qsizetype pieceLength(const char16_t* at, qsizetype limit)
+{
+    for (qsizetype k = limit; k >= 1; --k)
+        if (at[k - 1] == u' ')
+            return k;
+    // Hard cut. The unit after the piece exists, since the rest is longer than the limit.
+    if (QChar::isHighSurrogate(at[limit - 1]) && QChar::isLowSurrogate(at[limit]))
+        return limit == 1 ? 2 : limit - 1;
+    return limit;
+}
+
+} // namespace
+
+QString addLineBreaks(QStringView text, int charLimit)
+{
+    const qsizetype n = text.size();
+    if (charLimit < 1 || n <= charLimit)
+        return text.toString();
+    const qsizetype limit = charLimit;
+
+    // Two pieces in a row always span at least the limit, so there are at most
+    // 2n / limit + 2 pieces, each followed by at most one added CR LF.
+    const qsizetype maxPieces = 2 * (n / limit) + 2;
+    QString out(n + 2 * maxPieces, Qt::Uninitialized);
+    const char16_t* src = text.utf16();
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* dst = begin;
+
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype rest = n - i;
+        if (rest <= limit) {
+            std::memcpy(dst, src + i, static_cast<std::size_t>(rest) * sizeof(char16_t));
+            dst += rest;
+            break;
+        }
+        const qsizetype len = pieceLength(src + i, limit);
+        std::memcpy(dst, src + i, static_cast<std::size_t>(len) * sizeof(char16_t));
+        dst += len;
+        i += len;
+        // Only a whole surrogate pair under a limit of 1 can end the text here; the last
+        // piece gets no line break.
+        if (i == n)
+            break;
+        *dst++ = u'\r';
+        *dst++ = u'\n';
+    }
+    out.truncate(dst - begin);
+    return out;
+}
+
+} // namespace listing

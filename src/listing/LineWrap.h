@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace listing {
+
+// The heart of AddLineBreaksToMemo: cuts the listing text into pieces of at most charLimit
+// UTF-16 units and puts CR LF after every piece but the last. A piece ends after the last
+// space (U+0020) within reach; without one it is cut hard after exactly charLimit units, which
+// may fall inside a word or between the CR and the LF of an existing line end. The count runs
+// from the previous cut, not from the previous line end, and nothing is removed.
+//
+// A hard cut never splits a surrogate pair: when the last unit of the piece is a high surrogate
+// followed by its low surrogate, the piece is one unit shorter. With a limit of 1 such a pair
+// cannot fit at all and becomes a piece of two units, the one case where a piece exceeds the
+// limit.
+//
+// A limit below 1 cuts nothing: the text comes back unchanged, so a bad limit can never loop.
+//
+// Reads the text once and writes the result once, in time linear in the text's length.
+QString addLineBreaks(QStringView text, int charLimit);
+
+} // namespace listing

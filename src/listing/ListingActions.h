@@ -1,0 +1,47 @@
+#pragma once
+
+#include "store/Query.h"
+#include "store/Statements.h"
+
+#include <QString>
+
+namespace listing {
+
+// The parts of a reading window that the passage lookup and the verse search write: the
+// listing (Memo1), the count label (Label7) and the status label (Label10).
+class ActionTarget {
+public:
+    virtual ~ActionTarget() = default;
+    // The whole listing text, CR LF after every line, given once per action: wrapped when the
+    // action succeeds, as written so far when it fails.
+    virtual void setListingText(QString text) = 0;
+    virtual void setCountLabel(const QString& text) = 0;
+    virtual void setStatusLabel(const QString& text) = 0;
+};
+
+// What the two actions take from the window's row of the reading window table.
+struct LookupSettings {
+    QString editionTable;
+    store::BookMatch bookMatch = store::BookMatch::Exact;
+    bool lookupHeadingAndStatus = true; // the lookup writes its heading line
+    int lookupWrapLimit = 0;
+    int searchWrapLimit = 0;
+};
+
+// Button2Click: lists the requested passage. Writes the heading line (when the window has
+// one), sets the count label right after opening and again from the final record count after
+// the last row, sets the status label, and wraps with the lookup wrap limit.
+//
+// Both actions throw store::StoreError (or whatever else fails) and show nothing. A failure
+// stops the action where it happens: the query is closed, the listing keeps what was written
+// so far (unwrapped), and labels not yet set keep their previous texts.
+void passageLookup(store::Query& query, const store::PassageRequest& request, const LookupSettings& settings,
+                   ActionTarget& target);
+
+// Button3Click: lists every verse whose text contains the search text. The count label shows
+// the record count after every row ("0" when nothing matches); the status label names the
+// search text; wraps with the search wrap limit.
+void verseSearch(store::Query& query, const store::PassageRequest& request, const LookupSettings& settings,
+                 ActionTarget& target);
+
+} // namespace listing

@@ -1,0 +1,133 @@
+#include "listing/LineWrap.h"
+
+#include "TextShown.h"
+#include "WrapProperties.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using listing::addLineBreaks;
+using listing_test::shown;
+using listing_test::wrapViolation;
+
+namespace {
+
+struct WrapCase {
+    const char16_t* before;
+    int limit;
+    const char16_t* after;
+};
+
+// U+1F600 as its surrogate pair.
+#define SMILE u"\xD83D\xDE00"
+
+const WrapCase wrapCases[] = {
+    {u"", 10, u""},
+    {u"abcdefghij", 10, u"abcdefghij"},
+    {u"abcdefghijk", 10, u"abcdefghij\r\nk"},
+    {u"the quick brown fox", 10, u"the quick \r\nbrown fox"},
+    {u"abcde fghij", 10, u"abcde \r\nfghij"},
+    {u"abcdefghij klm", 10, u"abcdefghij\r\n klm"},
+    {u" abcdefghijk", 10, u" \r\nabcdefghij\r\nk"},
+    {u"a b c d e f g h i j k l", 10, u"a b c d e \r\nf g h i j \r\nk l"},
+    {u"abc def\r\nghi jkl\r\n", 10, u"abc \r\ndef\r\nghi \r\njkl\r\n"},
+    {u"aaaa bbbb cccc dddd\r\n", 10, u"aaaa bbbb \r\ncccc \r\ndddd\r\n"},
+    {u"Kejadian-1:1--Pada mulanya\r\n", 10, u"Kejadian-1\r\n:1--Pada \r\nmulanya\r\n"},
+    {u"ab cd\r\nef gh\r\n", 10, u"ab cd\r\nef \r\ngh\r\n"},
+    // A hard cut between CR and LF leaves them apart.
+    {u"abcdefghi\r\njklmnop", 10, u"abcdefghi\r\r\n\njklmnop"},
+    // Cuts run on across line ends.
+    {u"abcdef\r\nghij", 4, u"abcd\r\nef\r\n\r\nghij"},
+    // Only U+0020 is a break opportunity.
+    {u"abc\tdefg\u00A0hijk", 10, u"abc\tdefg\u00A0h\r\nijk"},
+    // A hard cut keeps a surrogate pair whole by taking one unit fewer.
+    {u"abcdefghi" SMILE u"x", 10, u"abcdefghi\r\n" SMILE u"x"},
+    {u"a" SMILE, 2, u"a\r\n" SMILE},
+    {SMILE SMILE, 2, SMILE u"\r\n" SMILE},
+    // Under a limit of 1 a pair is a piece of two units, and the last piece still gets no break.
+    {u"a" SMILE u"b", 1, u"a\r\n" SMILE u"\r\nb"},
+    {SMILE, 1, SMILE},
+    {u"a" SMILE, 1, u"a\r\n" SMILE},
+    {u"a b", 1, u"a\r\n \r\nb"},
+    // A high surrogate without its partner is cut like any unit.
+    {u"ab\xD83D" u"cd", 3, u"ab\xD83D\r\ncd"},
+    // A limit below 1 cuts nothing.
+    {u"the quick brown fox", 0, u"the quick brown fox"},
+    {u"the quick brown fox", -7, u"the quick brown fox"},
+};
+
+class WrapTable : public testing::TestWithParam<WrapCase> {};
+
+TEST_P(WrapTable, GivesTheExpectedText)
+{
+    const WrapCase& c = GetParam();
+    const QString before = QString::fromUtf16(c.before);
+    EXPECT_EQ(shown(addLineBreaks(before, c.limit)), shown(QString::fromUtf16(c.after)))
+        << "limit " << c.limit << ", text " << shown(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WrapTable, testing::ValuesIn(wrapCases),
+                         [](const auto& row) { return "row" + std::to_string(row.index); });
+
+// Random listings: words and runs without spaces, lines shorter and longer than the limit,
+// CR LF line ends, lone CR and LF, surrogate pairs, and now and then a lone surrogate.
+QString randomListing(std::mt19937& rng, int limit)
+{
+    auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(rng); };
+    QString text;
+    const int lines = pick(12);
+    for (int l = 0; l < lines; ++l) {
+        const int length = pick(3 * limit + 4);
+        const bool spaceless = pick(4) == 0;
+        for (int k = 0; k < length; ++k) {
+            const int r = pick(100);
+            if (r < 15 && !spaceless)
+                text += QLatin1Char(' ');
+            else if (r < 22)
+                text += QString::fromUtf16(SMILE);
+            else if (r < 24)
+                text += QLatin1Char('\r');
+            else if (r < 26)
+                text += QLatin1Char('\n');
+            else if (r < 27)
+                text += QChar(char16_t(pick(2) ? 0xD83D : 0xDE00));
+            else if (r < 30)
+                text += QChar(u'\u00E9');
+            else
+                text += QChar(char16_t(u'a' + pick(26)));
+        }
+        if (pick(5) != 0)
+            text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+TEST(WrapProperties, HoldForRandomListings)
+{
+    std::mt19937 rng(20240611);
+    for (const int limit : {1, 2, 10, 80, 88, 100, 150}) {
+        for (int round = 0; round < 300; ++round) {
+            const QString text = randomListing(rng, limit);
+            const QString wrapped = addLineBreaks(text, limit);
+            const std::string violation = wrapViolation(text, limit, wrapped);
+            ASSERT_EQ(violation, "") << "limit " << limit << "\ntext    " << shown(text) << "\nwrapped "
+                                     << shown(wrapped);
+        }
+    }
+}
+
+TEST(WrapProperties, CheckerCatchesWrongWrappings)
+{
+    // The checker itself must fail bad results, or the property test proves nothing.
+    const QString text = QStringLiteral("abc def ghij");
+    EXPECT_EQ(wrapViolation(text, 10, u"abc def \r\nghij"), "");
+    EXPECT_NE(wrapViolation(text, 10, u"abc \r\ndef ghij"), "");        // not the last space
+    EXPECT_NE(wrapViolation(text, 10, u"abc def ghij"), "");            // no cut
+    EXPECT_NE(wrapViolation(text, 10, u"abc def \r\nghij\r\n"), "");    // break added at the end
+    EXPECT_NE(wrapViolation(text, 10, u"abc def \r\nghi"), "");         // text lost
+    EXPECT_NE(wrapViolation(u"abcdefghijk", 10, u"abcdefghijk"), "");   // piece too long
+    EXPECT_NE(wrapViolation(u"a" SMILE u"b", 2, u"a\xD83D\r\n\xDE00" u"b"), ""); // pair split
+}
+
+} // namespace

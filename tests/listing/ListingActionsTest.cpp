@@ -1,0 +1,289 @@
+#include "listing/ListingActions.h"
+#include "listing/ListingText.h"
+
+#include "EditionFixture.h"
+#include "TextShown.h"
+
+#include "store/Connection.h"
+#include "store/Query.h"
+#include "store/StoreError.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+using listing::LookupSettings;
+using listing_test::shown;
+using store::PassageRequest;
+
+namespace {
+
+// A reading window's listing and labels, as they stand before any action, with a record of
+// how they were written.
+struct RecordingTarget : listing::ActionTarget {
+    QString listing = QStringLiteral("\r\n");
+    QString count = QStringLiteral("0");
+    QString status = QStringLiteral("--");
+    int listingWrites = 0;
+    QStringList countHistory;
+
+    void setListingText(QString text) override
+    {
+        listing = std::move(text);
+        ++listingWrites;
+    }
+    void setCountLabel(const QString& text) override
+    {
+        count = text;
+        countHistory << text;
+    }
+    void setStatusLabel(const QString& text) override { status = text; }
+};
+
+PassageRequest lookupOf(const char* book, const char* chapter, const char* first, const char* last)
+{
+    PassageRequest r;
+    r.cari_kitab = QString::fromUtf8(book);
+    r.cari_pasal = QString::fromUtf8(chapter);
+    r.cari_ayt2 = QString::fromUtf8(first);
+    r.cari_ayt3 = QString::fromUtf8(last);
+    return r;
+}
+
+PassageRequest searchOf(const char* text)
+{
+    PassageRequest r;
+    r.cari_ayt = QString::fromUtf8(text);
+    return r;
+}
+
+LookupSettings mainWindow()
+{
+    return {QStringLiteral("bible"), store::BookMatch::Exact, true, 40, 25};
+}
+
+const std::vector<VerseRow> genesis = {
+    {"Kejadian", 1, 1, "Pada mulanya Allah menciptakan langit dan bumi."},
+    {"Kejadian", 1, 2, "Bumi belum berbentuk dan kosong."},
+    {"Kejadian", 1, 3, "Berfirmanlah Allah: Jadilah terang."},
+    {"Kejadian", 2, 1, "Demikianlah diselesaikan langit dan bumi."},
+    {"Keluaran", 1, 1, "Inilah nama-nama para anak Israel."},
+};
+
+std::vector<VerseRow> chapterOf(int verses)
+{
+    std::vector<VerseRow> rows;
+    for (int v = 1; v <= verses; ++v)
+        rows.push_back({"Kejadian", 1, v, "ayat " + std::to_string(v)});
+    return rows;
+}
+
+class ListingActions : public testing::Test {
+protected:
+    EditionFile file;
+    store::Connection connection{file.path(), store::LockingMode::Exclusive};
+    store::Query query{connection};
+    RecordingTarget window;
+};
+
+TEST_F(ListingActions, LookupListsThePassageWrappedWithTheLookupLimit)
+{
+    file.addEdition("bible", genesis);
+    window.status = QStringLiteral("Hasil pencarian:x");
+
+    listing::passageLookup(query, lookupOf("Kejadian", "1", "1", "2"), mainWindow(), window);
+
+    EXPECT_EQ(shown(window.listing), shown(u"Kejadian pasal : 1 ayat : \r\n1-2\r\n"
+                                           u"Kejadian-1:1--Pada mulanya Allah \r\nmenciptakan langit dan \r\nbumi.\r\n"
+                                           u"Kejadian-1:2--Bumi belum \r\nberbentuk dan kosong.\r\n"));
+    EXPECT_EQ(window.listingWrites, 1);
+    EXPECT_EQ(window.countHistory, QStringList({"2", "2"}));
+    EXPECT_EQ(window.status, "Kejadian 1:1-2");
+    EXPECT_FALSE(query.active());
+}
+
+TEST_F(ListingActions, SearchListsEveryMatchWrappedWithTheSearchLimit)
+{
+    file.addEdition("bible", genesis);
+
+    listing::verseSearch(query, searchOf("bumi"), mainWindow(), window);
+
+    EXPECT_EQ(shown(window.listing),
+              shown(u"Kejadian-1:1--Pada \r\nmulanya Allah \r\nmenciptakan langit dan \r\nbumi.\r\n"
+                    u"Kejadian-1:2--Bumi\r\n belum berbentuk dan \r\nkosong.\r\n"
+                    u"Kejadian-2:1--De\r\nmikianlah diselesaikan \r\nlangit dan bumi.\r\n"));
+    EXPECT_EQ(window.listingWrites, 1);
+    EXPECT_EQ(window.count, "3");
+    EXPECT_EQ(window.status, "Hasil pencarian:bumi");
+    EXPECT_FALSE(query.active());
+}
+
+TEST_F(ListingActions, HeadingAndStatusShowTheInputsAsTypedNotThePattern)
+{
+    file.addEdition("bible", genesis);
+    LookupSettings contains = mainWindow();
+    contains.bookMatch = store::BookMatch::Contains;
+    contains.lookupWrapLimit = 150;
+
+    listing::passageLookup(query, lookupOf("jadi", "2", "1", "9"), contains, window);
+
+    EXPECT_EQ(shown(window.listing),
+              shown(u"jadi pasal : 2 ayat : 1-9\r\nKejadian-2:1--Demikianlah diselesaikan langit dan bumi.\r\n"));
+    EXPECT_EQ(window.status, "jadi 2:1-9");
+}
+
+TEST_F(ListingActions, WindowWithoutHeadingWritesNoHeadingButStillSetsTheStatus)
+{
+    file.addEdition("bible", genesis);
+    LookupSettings noHeading = mainWindow();
+    noHeading.lookupHeadingAndStatus = false;
+    noHeading.lookupWrapLimit = 150;
+    window.status = QStringLiteral("Hasil pencarian:bumi");
+
+    listing::passageLookup(query, lookupOf("Kejadian", "1", "2", "3"), noHeading, window);
+
+    EXPECT_EQ(shown(window.listing), shown(u"Kejadian-1:2--Bumi belum berbentuk dan kosong.\r\n"
+                                           u"Kejadian-1:3--Berfirmanlah Allah: Jadilah terang.\r\n"));
+    EXPECT_EQ(window.count, "2");
+    EXPECT_EQ(window.status, "Kejadian 1:2-3");
+}
+
+TEST_F(ListingActions, NoMatchShowsACountOfZero)
+{
+    file.addEdition("bible", genesis);
+    window.count = QStringLiteral("7");
+
+    listing::passageLookup(query, lookupOf("Kejadian", "9", "1", "2"), mainWindow(), window);
+    EXPECT_EQ(shown(window.listing), shown(u"Kejadian pasal : 9 ayat : 1-2\r\n"));
+    EXPECT_EQ(window.count, "0");
+    EXPECT_EQ(window.status, "Kejadian 9:1-2");
+
+    window.count = QStringLiteral("7");
+    listing::verseSearch(query, searchOf("zzz"), mainWindow(), window);
+    EXPECT_EQ(window.listing, "");
+    EXPECT_EQ(window.count, "0");
+    EXPECT_EQ(window.status, "Hasil pencarian:zzz");
+}
+
+class ListingActionsCount : public ListingActions, public testing::WithParamInterface<int> {};
+
+TEST_P(ListingActionsCount, CountShowsEveryRowListed)
+{
+    const int rows = GetParam();
+    file.addEdition("bible", chapterOf(rows));
+    LookupSettings settings = mainWindow();
+    settings.lookupWrapLimit = settings.searchWrapLimit = 1 << 30; // keep the lines countable
+
+    listing::passageLookup(query, lookupOf("Kejadian", "1", "1", "200"), settings, window);
+    EXPECT_EQ(listing::ListingText(window.listing).lineCount(), rows + 1);
+    // The first value is what had arrived right after opening: one rowset at most.
+    EXPECT_EQ(window.countHistory, QStringList({QString::number(std::min(rows, 50)), QString::number(rows)}));
+
+    listing::verseSearch(query, searchOf("ayat"), settings, window);
+    EXPECT_EQ(listing::ListingText(window.listing).lineCount(), rows);
+    EXPECT_EQ(window.count, QString::number(rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ListingActionsCount, testing::Values(37, 120),
+                         [](const auto& row) { return std::to_string(row.param); });
+
+TEST_F(ListingActions, NullBookLeavesTheSeparators)
+{
+    file.addEdition("bible", {{std::nullopt, 3, 4, "tanpa kitab"}});
+
+    listing::verseSearch(query, searchOf("kitab"), mainWindow(), window);
+
+    EXPECT_EQ(shown(window.listing), shown(u"-3:4--tanpa kitab\r\n"));
+}
+
+TEST_F(ListingActions, FailureWhileOpeningKeepsWhatWasWrittenBefore)
+{
+    window.count = QStringLiteral("7");
+    LookupSettings settings = mainWindow();
+    settings.lookupWrapLimit = 10; // would cut the heading, had the action come that far
+
+    try {
+        listing::passageLookup(query, lookupOf("Kejadian", "1", "1", "2"), settings, window);
+        FAIL() << "no error";
+    } catch (const store::StoreError& e) {
+        EXPECT_STREQ(e.what(), "[FireDAC][Phys][SQLite] ERROR: no such table: bible");
+    }
+    EXPECT_EQ(shown(window.listing), shown(u"Kejadian pasal : 1 ayat : 1-2\r\n"));
+    EXPECT_EQ(window.listingWrites, 1);
+    EXPECT_EQ(window.count, "7");
+    EXPECT_EQ(window.status, "--");
+    EXPECT_FALSE(query.active());
+
+    EXPECT_THROW(listing::verseSearch(query, searchOf("bumi"), settings, window), store::StoreError);
+    EXPECT_EQ(window.listing, "");
+    EXPECT_EQ(window.count, "7");
+    EXPECT_EQ(window.status, "--");
+}
+
+TEST_F(ListingActions, MissingReadColumnFailsAtTheFirstRow)
+{
+    file.exec("CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER)");
+    file.exec("INSERT INTO bible VALUES ('Kejadian', 1, 1), ('Kejadian', 1, 2), ('Kejadian', 1, 3)");
+    file.exec("CREATE TABLE bible_hindi (Chapter INTEGER, Versecount INTEGER, verse TEXT)");
+    file.exec("INSERT INTO bible_hindi VALUES (1, 1, 'a'), (1, 2, 'b')");
+    LookupSettings settings = mainWindow();
+    settings.lookupWrapLimit = 10;
+
+    try {
+        listing::passageLookup(query, lookupOf("Kejadian", "1", "1", "3"), settings, window);
+        FAIL() << "no error";
+    } catch (const store::StoreError& e) {
+        EXPECT_STREQ(e.what(), "FDQuery1: Field 'verse' not found");
+    }
+    EXPECT_EQ(shown(window.listing), shown(u"Kejadian pasal : 1 ayat : 1-3\r\n"));
+    EXPECT_EQ(window.count, "3");
+    EXPECT_EQ(window.status, "--");
+    EXPECT_FALSE(query.active());
+
+    // A search fails on the same first row, before any count is due.
+    settings.editionTable = QStringLiteral("bible_hindi");
+    window.count = QStringLiteral("7");
+    try {
+        listing::verseSearch(query, searchOf(""), settings, window);
+        FAIL() << "no error";
+    } catch (const store::StoreError& e) {
+        EXPECT_STREQ(e.what(), "FDQuery1: Field 'Book' not found");
+    }
+    EXPECT_EQ(window.listing, "");
+    EXPECT_EQ(window.count, "7");
+    EXPECT_EQ(window.status, "--");
+    EXPECT_FALSE(query.active());
+}
+
+TEST_F(ListingActions, EngineFailureInALaterRowsetKeepsTheRowsListedSoFar)
+{
+    // Row 73 cannot be produced: the engine fails while delivering the second rowset.
+    auto rows = chapterOf(100);
+    rows[72].verse = "not json";
+    file.exec("CREATE TABLE verses (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT)");
+    file.insert("verses", rows);
+    file.exec("CREATE VIEW bible AS SELECT Book, Chapter, Versecount, "
+              "CASE WHEN Versecount = 73 THEN json(verse) ELSE verse END AS verse FROM verses");
+    LookupSettings settings = mainWindow();
+    settings.searchWrapLimit = settings.lookupWrapLimit = 5;
+
+    EXPECT_THROW(listing::verseSearch(query, searchOf(""), settings, window), store::StoreError);
+    listing::ListingText listed(window.listing);
+    ASSERT_EQ(listed.lineCount(), 50);
+    EXPECT_EQ(listed.line(49), "Kejadian-1:50--ayat 50"); // not wrapped
+    EXPECT_EQ(window.count, "50");
+    EXPECT_EQ(window.status, "--");
+    EXPECT_FALSE(query.active());
+
+    window.countHistory.clear();
+    EXPECT_THROW(listing::passageLookup(query, lookupOf("Kejadian", "1", "1", "100"), settings, window),
+                 store::StoreError);
+    listed.setText(window.listing);
+    ASSERT_EQ(listed.lineCount(), 51);
+    EXPECT_EQ(listed.line(0), "Kejadian pasal : 1 ayat : 1-100");
+    EXPECT_EQ(window.countHistory, QStringList({"50"}));
+    EXPECT_EQ(window.status, "--");
+    EXPECT_FALSE(query.active());
+}
+
+} // namespace
