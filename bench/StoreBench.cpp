@@ -39,7 +39,31 @@ void QueryReadsEveryRow(benchmark::State& state)
     }
 }
 
+void QueryAppendsEveryRow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        store::Connection connection(edition().path(), store::LockingMode::Exclusive);
+        store::Query query(connection);
+        query.setStatement(store::verseSearchStatement(QStringLiteral("bible"), store::PassageRequest{}));
+        query.open();
+        QString row;
+        qsizetype chars = 0;
+        while (!query.eof()) {
+            row.resize(0);
+            query.appendFieldTo(u"Book", row);
+            query.appendFieldTo(u"Chapter", row);
+            query.appendFieldTo(u"Versecount", row);
+            query.appendFieldTo(u"verse", row);
+            chars += row.size();
+            query.next();
+        }
+        query.close();
+        benchmark::DoNotOptimize(chars);
+    }
+}
+
 } // namespace
 
+BENCHMARK(QueryAppendsEveryRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(QueryReadsEveryRow)->Unit(benchmark::kMillisecond);

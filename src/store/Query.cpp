@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace store {
@@ -244,15 +245,46 @@ int Query::columnIndex(QStringView name)
     return column;
 }
 
-QString Query::fieldByName(QStringView name)
+const Query::Cell* Query::currentCell(QStringView name)
 {
     const int column = columnIndex(name);
     if (column < 0)
         throw StoreError((name_ + QStringLiteral(": Field '") + name.toString() + QStringLiteral("' not found")).toStdString());
     if (eof_ || rowsetRows_ == 0)
-        return QString();
-    const Cell& cell = cells_[static_cast<std::size_t>(current_) * columns_ + column];
-    return QString::fromUtf8(arena_.data() + cell.offset, cell.length);
+        return nullptr;
+    return &cells_[static_cast<std::size_t>(current_) * columns_ + column];
+}
+
+QString Query::fieldByName(QStringView name)
+{
+    const Cell* cell = currentCell(name);
+    return cell ? QString::fromUtf8(arena_.data() + cell->offset, cell->length) : QString();
+}
+
+void Query::appendFieldTo(QStringView name, QString& out)
+{
+    const Cell* cell = currentCell(name);
+    if (!cell || cell->length == 0)
+        return;
+    const char* bytes = arena_.data() + cell->offset;
+    const std::size_t length = cell->length;
+    // Scripture text is mostly ASCII: find the ASCII run a word at a time and widen it with a
+    // plain loop the compiler vectorises; the rest, if any, goes to the UTF-8 decoder.
+    std::size_t ascii = 0;
+    for (std::uint64_t word; ascii + 8 <= length; ascii += 8) {
+        std::memcpy(&word, bytes + ascii, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    while (ascii < length && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+        ++ascii;
+    const qsizetype used = out.size();
+    out.resize(used + static_cast<qsizetype>(ascii));
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data()) + used;
+    for (std::size_t i = 0; i < ascii; ++i)
+        dst[i] = static_cast<unsigned char>(bytes[i]);
+    if (ascii < length)
+        out.append(QString::fromUtf8(bytes + ascii, static_cast<qsizetype>(length - ascii)));
 }
 
 void Query::close()

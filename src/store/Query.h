@@ -39,6 +39,9 @@ public:
     int recordCount() const { return delivered_; }
     // The named column of the current row as text (NULL as empty); names ignore letter case.
     QString fieldByName(QStringView name);
+    // The same value appended to out, without a string of its own: the fast path for building
+    // a listing of a whole edition.
+    void appendFieldTo(QStringView name, QString& out);
     void close();
 
     const QString& name() const { return name_; }
@@ -57,6 +60,7 @@ private:
     void fetchRowset();
     [[noreturn]] void failWithEngineMessage();
     int columnIndex(QStringView name);
+    const Cell* currentCell(QStringView name);
 
     Connection& connection_;
     QString name_;
