@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/PageOpener.h"
+
+namespace platform {
+
+class QtPageOpener final : public PageOpener {
+public:
+    void open(const QString& address) override;
+};
+
+} // namespace platform

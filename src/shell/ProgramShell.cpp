@@ -1,0 +1,120 @@
+#include "shell/ProgramShell.h"
+
+#include "platform/MessageBoxes.h"
+#include "platform/PageOpener.h"
+#include "shell/LanguageChooser.h"
+#include "shell/WebPages.h"
+#include "windows/ReadingWindow.h"
+#include "windows/ReadingWindowTable.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace shell {
+
+ProgramShell::ProgramShell(ShellServices services) : services_(std::move(services)) {}
+
+ProgramShell::~ProgramShell()
+{
+    // Language windows are children of the main window: they go first.
+    while (windows_.size() > 1)
+        windows_.pop_back();
+    windows_.clear();
+}
+
+void ProgramShell::start()
+{
+    const windows::ReadingWindowServices& windowServices = services_.windowServices;
+    const auto rows = windows::readingWindowTable();
+
+    auto main = std::make_unique<windows::ReadingWindow>(rows.front(), windowServices, services_.databasePath);
+    windows_.push_back(std::move(main));
+    buildMenu();
+    buildChooser();
+    mainWindow()->installEventFilter(this);
+    FormCreate();
+
+    for (const auto& row : rows.subspan(1))
+        windows_.push_back(std::make_unique<windows::ReadingWindow>(row, windowServices, services_.databasePath,
+                                                                    mainWindow()));
+    mainWindow()->show();
+}
+
+windows::ReadingWindow* ProgramShell::window(QStringView instanceName) const
+{
+    for (const auto& w : windows_)
+        if (w->row().instanceName == instanceName)
+            return w.get();
+    return nullptr;
+}
+
+void ProgramShell::FormCreate() { services_.windowServices.messageBoxes.information(QString::fromUtf16(greeting)); }
+
+void ProgramShell::FormClose()
+{
+    services_.windowServices.messageBoxes.information(QString::fromUtf16(farewell));
+    services_.pageOpener.open(QString::fromLatin1(webPages::channel));
+    services_.pageOpener.open(QString::fromLatin1(webPages::store));
+}
+
+void ProgramShell::TelvoranLABSoftware1Click()
+{
+    services_.pageOpener.open(QString::fromLatin1(webPages::repository));
+    services_.pageOpener.open(QString::fromLatin1(webPages::channel));
+    services_.pageOpener.open(QString::fromLatin1(webPages::projectFiles));
+}
+
+void ProgramShell::Button7Click()
+{
+    const int index = mainWindow()->languageChooser()->currentIndex();
+    const auto entries = chooserEntries();
+    if (index < 0 || index >= static_cast<int>(entries.size())) {
+        services_.windowServices.messageBoxes.plain(services_.windowServices.applicationTitle, QString::fromUtf16(noLanguageChosen));
+        return;
+    }
+    const ChooserEntry& entry = entries[static_cast<std::size_t>(index)];
+    services_.windowServices.messageBoxes.information(entry.message.toString());
+    if (windows::ReadingWindow* target = window(entry.instanceName); target && !entry.instanceName.isEmpty()) {
+        target->show();
+        target->raise();
+        target->activateWindow();
+    }
+}
+
+bool ProgramShell::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && watched == mainWindow()) {
+        FormClose();
+        emit ended();
+        QCoreApplication::quit();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ProgramShell::buildMenu()
+{
+    auto* menuBar = new QMenuBar;
+    QAction* item = menuBar->addAction(QString::fromUtf16(menuItemCaption));
+    item->setObjectName(QStringLiteral("TelvoranLABSoftware1"));
+    connect(item, &QAction::triggered, this, [this] { TelvoranLABSoftware1Click(); });
+    mainWindow()->setMenuBar(menuBar);
+}
+
+void ProgramShell::buildChooser()
+{
+    QComboBox* list = mainWindow()->languageChooser();
+    list->setEditable(true);
+    // Typing must not add entries: the action depends only on the fixed list.
+    list->setInsertPolicy(QComboBox::NoInsert);
+    for (const ChooserEntry& entry : chooserEntries())
+        list->addItem(entry.text.toString());
+    list->setCurrentIndex(-1);
+    list->setEditText(QString::fromUtf16(chooserPrompt));
+    connect(mainWindow()->chooserButton(), &QPushButton::clicked, this, [this] { Button7Click(); });
+}
+
+} // namespace shell

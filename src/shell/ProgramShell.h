@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "windows/ReadingWindow.h"
+
+namespace platform {
+class PageOpener;
+}
+
+namespace shell {
+
+struct ShellServices {
+    // What every reading window is given: message boxes, printer, save dialogs, title.
+    windows::ReadingWindowServices windowServices;
+    platform::PageOpener& pageOpener;
+    std::string databasePath;
+};
+
+inline constexpr char16_t greeting[] = u"Telvoran LAB Kitab Suci Multi Bahasa V1.2.3.4.5.5.5, Enjoy :)";
+inline constexpr char16_t farewell[] = u"Terima kasih :)";
+inline constexpr char16_t menuItemCaption[] = u"TelvoranLAB Software";
+
+// The program's frame: creates every reading window, greets, runs the main window's menu item
+// and language chooser, and says farewell when the main window closes, which is the one way the
+// program ends.
+class ProgramShell final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ProgramShell(ShellServices services);
+    ~ProgramShell() override;
+
+    // Creates the main window (greeting the user meanwhile, before anything is visible), then
+    // every language window hidden in class-number order, then shows the main window.
+    void start();
+
+    // A window by its instance name ("Form1", "Form3" ... "Form27"), or nullptr.
+    windows::ReadingWindow* window(QStringView instanceName) const;
+    windows::ReadingWindow* mainWindow() const { return windows_.empty() ? nullptr : windows_.front().get(); }
+    const std::vector<std::unique_ptr<windows::ReadingWindow>>& windows() const { return windows_; }
+
+    // The main window's handlers.
+    void FormCreate();
+    void FormClose();
+    void TelvoranLABSoftware1Click();
+    void Button7Click();
+
+signals:
+    // The main window has closed and the farewell is done: the program ends.
+    void ended();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenu();
+    void buildChooser();
+
+    ShellServices services_;
+    std::vector<std::unique_ptr<windows::ReadingWindow>> windows_;
+};
+
+} // namespace shell

@@ -1,0 +1,29 @@
+// Pustakora: a multi-language Bible reader.
+#include "platform/qt/QtMessageBoxes.h"
+#include "platform/qt/QtPageOpener.h"
+#include "platform/qt/QtPrinter.h"
+#include "platform/qt/QtSaveFilePrompt.h"
+#include "pustakora/BuildConfig.h"
+#include "shell/ProgramShell.h"
+#include "windows/ApplicationTitle.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("pustakora"));
+    // Only the main window's close ends the program, after its farewell.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    platform::QtMessageBoxes messageBoxes;
+    platform::QtPageOpener pageOpener;
+    platform::QtPrinter printer;
+    const windows::ReadingWindowServices windowServices{
+        messageBoxes, printer,
+        [](QWidget* window) { return std::make_unique<platform::QtSaveFilePrompt>(window); },
+        windows::applicationTitle(QCoreApplication::applicationFilePath())};
+    shell::ProgramShell shell({windowServices, pageOpener, pustakora::databasePath});
+    shell.start();
+    return QApplication::exec();
+}

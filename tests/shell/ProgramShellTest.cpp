@@ -1,0 +1,195 @@
+#include "ShellRecorders.h"
+
+#include "platform/RecordingPrinter.h"
+#include "platform/ScriptedSaveFilePrompt.h"
+#include "shell/LanguageChooser.h"
+#include "shell/ProgramShell.h"
+#include "shell/WebPages.h"
+#include "support/QtPrint.h"
+#include "support/TempDir.h"
+#include "windows/ApplicationTitle.h"
+#include "windows/ReadingWindow.h"
+#include "windows/ReadingWindowTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace {
+
+class ShellTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell = std::make_unique<shell::ProgramShell>(
+            shell::ShellServices{{boxes, printer,
+                                  [](QWidget*) { return std::make_unique<platform::ScriptedSaveFilePrompt>(); },
+                                  QStringLiteral("pustakora")},
+                                 pages, dir.file("none.db")});
+        shell->start();
+    }
+
+    void choose(int index)
+    {
+        shell->mainWindow()->languageChooser()->setCurrentIndex(index);
+        shell->mainWindow()->chooserButton()->click();
+    }
+
+    QStringList visibleWindows() const
+    {
+        QStringList names;
+        for (const auto& w : shell->windows())
+            if (w->isVisible())
+                names << w->objectName();
+        return names;
+    }
+
+    TempDir dir;
+    RecordingBoxes boxes;
+    RecordingPages pages;
+    platform::RecordingPrinter printer;
+    std::unique_ptr<shell::ProgramShell> shell;
+};
+
+TEST_F(ShellTest, GreetsBeforeAnyWindowIsVisibleThenShowsOnlyTheMainWindow)
+{
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, "information");
+    EXPECT_EQ(boxes.shown[0].text, "Telvoran LAB Kitab Suci Multi Bahasa V1.2.3.4.5.5.5, Enjoy :)");
+    EXPECT_FALSE(boxes.shown[0].anyWindowVisible);
+
+    EXPECT_EQ(visibleWindows(), QStringList{"Form1"});
+    ASSERT_EQ(shell->windows().size(), 26u);
+    for (int i = 3; i <= 27; ++i) {
+        const auto& w = shell->windows()[static_cast<std::size_t>(i - 2)];
+        EXPECT_EQ(w->objectName(), QStringLiteral("Form%1").arg(i)); // class-number order
+        EXPECT_EQ(w->parentWidget(), shell->mainWindow());           // owned by the main window
+    }
+    EXPECT_TRUE(pages.opened.isEmpty());
+}
+
+TEST_F(ShellTest, ChooserStartsWithTheFixedListAndNothingSelected)
+{
+    QComboBox* list = shell->mainWindow()->languageChooser();
+    EXPECT_TRUE(list->isEditable());
+    EXPECT_EQ(list->currentIndex(), -1);
+    EXPECT_EQ(list->currentText(), "Pilih bahasa");
+    ASSERT_EQ(list->count(), 26);
+    // The list and the reading window table agree on every entry and its window.
+    for (const auto& row : windows::readingWindowTable()) {
+        const int index = row.chooserItem.index;
+        EXPECT_EQ(list->itemText(index), row.chooserItem.text.toString());
+        const QStringView instance = shell::chooserEntries()[static_cast<std::size_t>(index)].instanceName;
+        EXPECT_EQ(instance.isEmpty() ? QStringView(u"Form1") : instance, row.instanceName);
+    }
+}
+
+TEST_F(ShellTest, PilihWithNothingSelectedAsksForALanguageInThePlainBox)
+{
+    boxes.shown.clear();
+    shell->mainWindow()->chooserButton()->click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, "plain");
+    EXPECT_EQ(boxes.shown[0].caption, "pustakora");
+    EXPECT_EQ(boxes.shown[0].text, "Silakan pilih bahasa.");
+    EXPECT_EQ(visibleWindows(), QStringList{"Form1"});
+}
+
+TEST_F(ShellTest, EveryEntryConfirmsThenShowsItsWindow)
+{
+    struct Case {
+        int index;
+        const char* message;
+        const char* window; // nullptr: none
+    };
+    const Case cases[] = {
+        {0, "Anda menggunakan B.Indonesia", nullptr}, {1, "Anda menggunakan B.India", "Form3"},
+        {6, "Anda menggunakan B.China(Sederhana)", "Form8"}, {11, "Anda menggunakan B.Indonesia(tm)", "Form13"},
+        {13, "Anda menggunakan B.Russia", "Form15"}, {25, "Anda menggunakan B.Hungaria", "Form27"},
+    };
+    for (const Case& c : cases) {
+        boxes.shown.clear();
+        choose(c.index);
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.index;
+        EXPECT_EQ(boxes.shown[0].kind, "information");
+        EXPECT_EQ(boxes.shown[0].text, c.message);
+        EXPECT_EQ(shell->mainWindow()->languageChooser()->currentIndex(), c.index); // selection stays
+        if (c.window) {
+            EXPECT_TRUE(shell->window(QString::fromLatin1(c.window))->isVisible()) << c.window;
+            shell->window(QString::fromLatin1(c.window))->close();
+        }
+        EXPECT_EQ(visibleWindows(), QStringList{"Form1"}) << c.index;
+    }
+    // Every entry has its own message.
+    QStringList messages;
+    for (const auto& entry : shell::chooserEntries())
+        messages << entry.message.toString();
+    messages.removeDuplicates();
+    EXPECT_EQ(messages.size(), 26);
+}
+
+TEST_F(ShellTest, ChoosingAnOpenOrClosedWindowAgainShowsTheSameWindowWithItsState)
+{
+    choose(1);
+    windows::ReadingWindow* hindi = shell->window(u"Form3");
+    auto* book = hindi->findChild<QLineEdit*>(QStringLiteral("Edit2"));
+    book->setText(QStringLiteral("Markus"));
+    choose(1);
+    EXPECT_EQ(shell->window(u"Form3"), hindi);
+    EXPECT_TRUE(hindi->isVisible());
+    hindi->close();
+    EXPECT_FALSE(hindi->isVisible());
+    choose(1);
+    EXPECT_TRUE(hindi->isVisible());
+    EXPECT_EQ(book->text(), "Markus");
+}
+
+TEST_F(ShellTest, ClosingALanguageWindowNeverSaysFarewell)
+{
+    QSignalSpy ended(shell.get(), &shell::ProgramShell::ended);
+    choose(4);
+    boxes.shown.clear();
+    shell->window(u"Form6")->close();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(pages.opened.isEmpty());
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_TRUE(shell->mainWindow()->isVisible());
+}
+
+TEST_F(ShellTest, ClosingTheMainWindowSaysFarewellOpensTwoPagesAndEnds)
+{
+    QSignalSpy ended(shell.get(), &shell::ProgramShell::ended);
+    choose(2);
+    boxes.shown.clear();
+    shell->mainWindow()->close();
+    EXPECT_EQ(boxes.texts(), QStringList{"Terima kasih :)"});
+    EXPECT_EQ(boxes.shown[0].kind, "information");
+    EXPECT_EQ(pages.opened, QStringList({shell::webPages::channel, shell::webPages::store}));
+    EXPECT_EQ(ended.count(), 1);
+}
+
+TEST_F(ShellTest, MenuItemOpensThreePagesInOrderAndChangesNothing)
+{
+    QMenuBar* bar = shell->mainWindow()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 1);
+    QAction* item = bar->actions().front();
+    EXPECT_EQ(item->text(), "TelvoranLAB Software");
+    EXPECT_EQ(item->menu(), nullptr);
+    boxes.shown.clear();
+    item->trigger();
+    EXPECT_EQ(pages.opened,
+              QStringList({shell::webPages::repository, shell::webPages::channel, shell::webPages::projectFiles}));
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(visibleWindows(), QStringList{"Form1"});
+    for (const char* address : {shell::webPages::channel, shell::webPages::store, shell::webPages::repository,
+                                shell::webPages::projectFiles})
+        EXPECT_TRUE(QString::fromLatin1(address).startsWith("https://")) << address;
+}
+
+} // namespace
