@@ -1,0 +1,411 @@
+#include "windows/ReadingWindow.h"
+
+#include "listing/LineWrap.h"
+#include "listing/PrintAction.h"
+#include "listing/SaveAction.h"
+#include "platform/SaveFilePrompt.h"
+#include "pustakora/BuildConfig.h"
+#include "windows/ErrorReport.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace windows {
+
+namespace {
+
+// The pointer shows that the store is working, and comes back however the work ends.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+QFont windowFont(const WindowFont& font)
+{
+    QFont f(font.face.toString());
+    f.setPixelSize(font.pixelHeight);
+    return f;
+}
+
+QFont listingFont()
+{
+    QFont f(QStringLiteral("Nirmala UI"));
+    f.setPixelSize(16);
+    f.setBold(true);
+    return f;
+}
+
+std::size_t indexOf(Control control) { return static_cast<std::size_t>(control); }
+
+} // namespace
+
+ReadingWindow::ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices services, QWidget* owner)
+    : ReadingWindow(row, std::move(services), std::string(pustakora::databasePath), owner)
+{
+}
+
+ReadingWindow::ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices services, std::string databasePath,
+                             QWidget* owner)
+    : QWidget(row.isMainWindow() ? nullptr : owner),
+      row_(row),
+      services_(std::move(services)),
+      FDConnection1_(std::move(databasePath),
+                     row.normalLocking ? store::LockingMode::Normal : store::LockingMode::Exclusive),
+      FDQuery1_(FDConnection1_, QStringLiteral("FDQuery1"))
+{
+    Q_ASSERT(services_.makeSaveDialog);
+    setObjectName(row_.instanceName.toString());
+    setProperty("windowClass", row_.className.toString());
+    setWindowTitle(row_.caption.toString());
+    setFont(windowFont(row_.font));
+    // Closing a language window hides it with everything in it; only the main window's close
+    // ends the program.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_QuitOnClose, row_.isMainWindow());
+
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("client"));
+    client_->setGeometry(0, 0, row_.clientWidth, row_.clientHeight);
+
+    SaveDialog1_ = services_.makeSaveDialog(this);
+    buildControls();
+    applyTabOrder();
+    connectActions();
+    applyFrame();
+}
+
+ReadingWindow::~ReadingWindow() = default;
+
+void ReadingWindow::buildControls()
+{
+    const auto positionOf = [this](const ControlSpec& spec) {
+        for (const PlacedControl& placed : row_.placedApart) {
+            if (placed.control == spec.control)
+                return placed.position;
+        }
+        if (spec.control == Control::Label11)
+            return row_.notice;
+        Position p{spec.left, spec.top};
+        if (row_.layout == Layout::Shifted) {
+            p.left -= 8;
+            p.top += 32;
+        }
+        return p;
+    };
+
+    for (const ControlSpec& spec : controlTable()) {
+        const bool chooser = spec.control == Control::ComboBox1 || spec.control == Control::Button7;
+        if (chooser && !row_.languageChooser)
+            continue;
+        const Position at = positionOf(spec);
+        QWidget* widget = nullptr;
+        switch (spec.kind) {
+        case ControlKind::Label: {
+            const QString text = spec.control == Control::Label11 ? row_.noticeText.toString() : spec.text.toString();
+            auto* label = new QLabel(text, client_);
+            label->setTextFormat(Qt::PlainText); // texts typed by the user land in the status label
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->move(at.left, at.top);
+            fitLabel(label);
+            widget = label;
+            break;
+        }
+        case ControlKind::Edit: {
+            const QString text = spec.control == Control::Edit2 ? row_.defaultBook.toString() : spec.text.toString();
+            auto* edit = new QLineEdit(text, client_);
+            edit->setMaxLength(std::numeric_limits<int>::max()); // an edit field of the design has no limit
+            edit->setGeometry(at.left, at.top, spec.width, row_.font.editHeight);
+            edit->setCursorPosition(0);
+            widget = edit;
+            break;
+        }
+        case ControlKind::Button: {
+            auto* button = new QPushButton(spec.text.toString(), client_);
+            // No default button: Enter in an input field starts nothing.
+            button->setAutoDefault(false);
+            button->setDefault(false);
+            button->setGeometry(at.left, at.top, spec.width, spec.height);
+            widget = button;
+            break;
+        }
+        case ControlKind::Listing: {
+            auto* memo = new QPlainTextEdit(client_);
+            memo->setFont(listingFont());
+            // The box breaks no line itself: its lines are exactly the listing's lines.
+            memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+            memo->setWordWrapMode(QTextOption::NoWrap);
+            memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            memo->setTabChangesFocus(true);
+            memo->setGeometry(row_.memo.left, row_.memo.top, row_.memo.width, row_.memo.height);
+            widget = memo;
+            break;
+        }
+        case ControlKind::ChooserList: {
+            auto* combo = new QComboBox(client_);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setEditText(spec.text.toString());
+            combo->setGeometry(at.left, at.top, spec.width, row_.font.editHeight);
+            widget = combo;
+            break;
+        }
+        }
+        widget->setObjectName(spec.name.toString());
+        controls_[indexOf(spec.control)] = widget;
+    }
+
+    edit1_ = static_cast<QLineEdit*>(control(Control::Edit1));
+    edit2_ = static_cast<QLineEdit*>(control(Control::Edit2));
+    edit3_ = static_cast<QLineEdit*>(control(Control::Edit3));
+    edit4_ = static_cast<QLineEdit*>(control(Control::Edit4));
+    edit5_ = static_cast<QLineEdit*>(control(Control::Edit5));
+    label7_ = static_cast<QLabel*>(control(Control::Label7));
+    label10_ = static_cast<QLabel*>(control(Control::Label10));
+    memo1_ = static_cast<QPlainTextEdit*>(control(Control::Memo1));
+    comboBox1_ = static_cast<QComboBox*>(control(Control::ComboBox1));
+    button7_ = static_cast<QPushButton*>(control(Control::Button7));
+
+    listing_.setText(controlSpec(Control::Memo1).text.toString());
+    showListing();
+    // Any change to the widget's text that the program did not make is the user's edit.
+    connect(memo1_->document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (!settingWidget_ && (removed != 0 || added != 0))
+            editedByHand_ = true;
+    });
+}
+
+void ReadingWindow::fitLabel(QLabel* label) const
+{
+    // Label widths follow the text; the height is the one the window font gives a label.
+    label->resize(label->sizeHint().width(), row_.font.labelHeight);
+}
+
+void ReadingWindow::applyTabOrder()
+{
+    std::vector<const ControlSpec*> stops;
+    for (const ControlSpec& spec : controlTable()) {
+        if (spec.tab > 0 && control(spec.control))
+            stops.push_back(&spec);
+    }
+    std::sort(stops.begin(), stops.end(), [](const ControlSpec* a, const ControlSpec* b) { return a->tab < b->tab; });
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(control(stops[i - 1]->control), control(stops[i]->control));
+}
+
+void ReadingWindow::connectActions()
+{
+    const auto bind = [this](Control button, void (ReadingWindow::*action)()) {
+        connect(static_cast<QPushButton*>(control(button)), &QPushButton::clicked, this,
+                [this, action] { runAction([this, action] { (this->*action)(); }); });
+    };
+    bind(Control::Button2, &ReadingWindow::Button2Click);
+    // A search button without an action stays enabled and ignores presses.
+    if (row_.verseSearchBound)
+        bind(Control::Button3, &ReadingWindow::Button3Click);
+    if (row_.saveAndPrintBound) {
+        bind(Control::Button4, &ReadingWindow::Button4Click);
+        bind(Control::Button5, &ReadingWindow::Button5Click);
+    } else {
+        control(Control::Button4)->setEnabled(false);
+        control(Control::Button5)->setEnabled(false);
+    }
+}
+
+void ReadingWindow::applyFrame()
+{
+    // The main window is an ordinary window with the task-bar entry; the language windows are
+    // tool windows, which stay in front of their owner and have no entry of their own.
+    Qt::WindowFlags flags = row_.isMainWindow() ? Qt::Window : Qt::Tool;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (row_.borderIcons & BorderIcon::SystemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (row_.borderIcons & BorderIcon::Minimize)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (row_.borderIcons & BorderIcon::Maximize)
+        flags |= Qt::WindowMaximizeButtonHint;
+    setWindowFlags(flags);
+
+    const int menuHeight = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    const QSize size(row_.clientWidth, row_.clientHeight + menuHeight);
+    if (row_.borderStyle == BorderStyle::ToolWindow)
+        setFixedSize(size);
+    else
+        resize(size);
+}
+
+void ReadingWindow::setOwner(QWidget* mainWindow)
+{
+    if (row_.isMainWindow() || parentWidget() == mainWindow)
+        return;
+    setParent(mainWindow, windowFlags());
+}
+
+void ReadingWindow::setMenuBar(QMenuBar* menuBar)
+{
+    menuBar_ = menuBar;
+    menuBar_->setParent(this);
+    const int height = menuBar_->sizeHint().height();
+    menuBar_->setGeometry(0, 0, width(), height);
+    client_->move(0, height);
+    applyFrame();
+    menuBar_->show();
+}
+
+void ReadingWindow::resizeEvent(QResizeEvent* event)
+{
+    // Nothing is anchored: only the menu bar follows the window's width.
+    if (menuBar_)
+        menuBar_->setGeometry(0, 0, width(), menuBar_->sizeHint().height());
+    QWidget::resizeEvent(event);
+}
+
+QWidget* ReadingWindow::control(Control which) const
+{
+    return which == Control::None ? nullptr : controls_[indexOf(which)];
+}
+
+store::PassageRequest ReadingWindow::passageRequest() const
+{
+    return store::PassageRequest{
+        .cari_ayt = edit1_->text(),
+        .cari_kitab = edit2_->text(),
+        .cari_pasal = edit3_->text(),
+        .cari_ayt2 = edit4_->text(),
+        .cari_ayt3 = edit5_->text(),
+    };
+}
+
+listing::LookupSettings ReadingWindow::lookupSettings() const
+{
+    return listing::LookupSettings{
+        .editionTable = row_.editionTable.toString(),
+        .bookMatch = row_.bookMatch,
+        .lookupHeadingAndStatus = row_.lookupHeadingAndStatus,
+        .lookupWrapLimit = row_.lookupWrapLimit,
+        .searchWrapLimit = row_.searchWrapLimit,
+    };
+}
+
+void ReadingWindow::runAction(const std::function<void()>& action)
+{
+    adoptHandEdits();
+    runReportingErrors(
+        [&] {
+            try {
+                action();
+            } catch (...) {
+                // What the action wrote before it failed stays, and is shown before the error.
+                showListing();
+                throw;
+            }
+            showListing();
+        },
+        services_.messageBoxes, services_.applicationTitle);
+}
+
+void ReadingWindow::Button2Click()
+{
+    const store::PassageRequest request = passageRequest();
+    const BusyCursor busy;
+    listing::passageLookup(FDQuery1_, request, lookupSettings(), *this);
+}
+
+void ReadingWindow::Button3Click()
+{
+    const store::PassageRequest request = passageRequest();
+    const BusyCursor busy;
+    listing::verseSearch(FDQuery1_, request, lookupSettings(), *this);
+}
+
+void ReadingWindow::Button4Click()
+{
+    const listing::SaveSettings settings{
+        .outputLabel = row_.outputLabel.toString(),
+        .encoding = row_.saveEncoding == SaveEncoding::Utf8 ? listing::SaveEncoding::Utf8
+                                                            : listing::SaveEncoding::SystemDefault,
+        .dialogTitle = row_.saveDialogTitle.toString(),
+    };
+    listing::saveListing(listing_, passageRequest(), settings, *SaveDialog1_);
+}
+
+void ReadingWindow::Button5Click()
+{
+    const listing::PrintSettings settings{
+        .outputLabel = row_.outputLabel.toString(),
+        .margin = row_.printMargin,
+    };
+    listing::printListing(listing_, settings, services_.printer);
+}
+
+void ReadingWindow::AddLineBreaksToMemo(QPlainTextEdit* Memo, int CharLimit)
+{
+    Q_ASSERT(Memo == memo1_);
+    adoptHandEdits();
+    setListingText(listing::addLineBreaks(listing_.text(), CharLimit));
+    showListing();
+}
+
+void ReadingWindow::setListingText(QString text) { listing_.setText(std::move(text)); }
+
+void ReadingWindow::setCountLabel(const QString& text)
+{
+    label7_->setText(text);
+    fitLabel(label7_);
+}
+
+void ReadingWindow::setStatusLabel(const QString& text)
+{
+    label10_->setText(text);
+    fitLabel(label10_);
+}
+
+QString ReadingWindow::listingText() const { return editedByHand_ ? widgetText() : listing_.text(); }
+
+void ReadingWindow::adoptHandEdits()
+{
+    if (!editedByHand_)
+        return;
+    listing_.setText(widgetText());
+    shown_ = listing_.text(); // the widget shows just that already
+    editedByHand_ = false;
+}
+
+void ReadingWindow::showListing()
+{
+    // A changed listing no longer shares its data with the text last shown; an unchanged one
+    // (a cancelled save, say) is left alone, so the user's place in the box stays.
+    const QString& text = listing_.text();
+    if (text.constData() == shown_.constData() && text.size() == shown_.size())
+        return;
+    settingWidget_ = true;
+    memo1_->setPlainText(text);
+    settingWidget_ = false;
+    shown_ = text;
+    editedByHand_ = false;
+}
+
+QString ReadingWindow::widgetText() const
+{
+    // The widget keeps one block per line; its raw text separates them with U+2029.
+    QString text = memo1_->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return text;
+}
+
+} // namespace windows

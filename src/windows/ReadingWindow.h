@@ -1,0 +1,150 @@
+#pragma once
+
+#include "listing/ListingActions.h"
+#include "listing/ListingText.h"
+#include "store/Connection.h"
+#include "store/Query.h"
+#include "windows/ReadingWindowTable.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace platform {
+class MessageBoxes;
+class Printer;
+class SaveFilePrompt;
+}
+
+namespace windows {
+
+// What a reading window uses of the world outside it. The objects outlive the window.
+struct ReadingWindowServices {
+    platform::MessageBoxes& messageBoxes;
+    // The current printer, shared by every window.
+    platform::Printer& printer;
+    // Makes the window's own save dialog (SaveDialog1), kept for the window's lifetime; given
+    // the window, as the dialog's owner.
+    std::function<std::unique_ptr<platform::SaveFilePrompt>(QWidget* window)> makeSaveDialog;
+    // Caption of the error box.
+    QString applicationTitle;
+};
+
+// One reading window, built from its row of the reading window table: the main window (the row
+// with the language chooser) or one of the language windows. Its object name is the row's
+// instance name ("Form3"), its title the row's caption; its controls carry their design names
+// ("Edit1", "Memo1", ...).
+//
+// A language window is a tool window owned by the main window: it stays in front of it, has no
+// task-bar entry of its own, and closing it only hides it with everything in it kept.
+class ReadingWindow final : public QWidget, private listing::ActionTarget {
+    Q_OBJECT
+
+public:
+    // Reads the database file fixed at build time.
+    ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices services, QWidget* owner = nullptr);
+    ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices services, std::string databasePath,
+                  QWidget* owner = nullptr);
+    ~ReadingWindow() override;
+
+    const ReadingWindowRow& row() const { return row_; }
+
+    // Makes a language window owned by the main window. Call it while the window is hidden.
+    // The main window has no owner and ignores this.
+    void setOwner(QWidget* mainWindow);
+
+    // Puts a menu bar above the client area; the window grows by the bar's height, so the
+    // client area keeps its designed size.
+    void setMenuBar(QMenuBar* menuBar);
+
+    // A control by its design name; nullptr for the chooser controls of a language window.
+    QWidget* control(Control which) const;
+    // ComboBox1 and Button7 of the main window (nullptr elsewhere). The window fills no entries
+    // and connects nothing to them: the language chooser is the shell's.
+    QComboBox* languageChooser() const { return comboBox1_; }
+    QPushButton* chooserButton() const { return button7_; }
+
+    // The listing as it stands: the exact text the last action left, or, once the user has
+    // edited the listing by hand, the edited lines with CR LF after each.
+    QString listingText() const;
+    bool listingEditedByHand() const { return editedByHand_; }
+
+    store::Connection& connection() { return FDConnection1_; }
+    store::Query& query() { return FDQuery1_; }
+    platform::SaveFilePrompt& saveDialog() { return *SaveDialog1_; }
+
+    // Runs an action of this window: a busy pointer is not part of it, but every error that
+    // escapes it is shown in the error box, after which the window goes on as usual. The
+    // window's own buttons run through here; the shell's chooser action may too.
+    void runAction(const std::function<void()>& action);
+
+    // The actions. Each throws on failure; pressing the button runs it through runAction.
+    void Button2Click(); // passage lookup
+    void Button3Click(); // verse search
+    void Button4Click(); // save
+    void Button5Click(); // print
+
+    // Wraps the listing at CharLimit UTF-16 units: reads it once and writes it back once.
+    void AddLineBreaksToMemo(QPlainTextEdit* Memo, int CharLimit);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // listing::ActionTarget: the actions write here, the widget is refreshed once afterwards.
+    void setListingText(QString text) override;
+    void setCountLabel(const QString& text) override;
+    void setStatusLabel(const QString& text) override;
+
+    void buildControls();
+    void applyFrame();
+    void applyTabOrder();
+    void connectActions();
+    void fitLabel(QLabel* label) const;
+    store::PassageRequest passageRequest() const;
+    listing::LookupSettings lookupSettings() const;
+
+    // Before an action: the user's edit, if any, becomes the listing text.
+    void adoptHandEdits();
+    // After an action: the widget shows the listing text, in one call.
+    void showListing();
+    QString widgetText() const;
+
+    const ReadingWindowRow& row_;
+    ReadingWindowServices services_;
+    store::Connection FDConnection1_;
+    store::Query FDQuery1_;
+    std::unique_ptr<platform::SaveFilePrompt> SaveDialog1_;
+
+    QWidget* client_ = nullptr; // the client area, below the menu bar if there is one
+    QMenuBar* menuBar_ = nullptr;
+    std::array<QWidget*, controlCount> controls_{};
+    QLineEdit* edit1_ = nullptr;
+    QLineEdit* edit2_ = nullptr;
+    QLineEdit* edit3_ = nullptr;
+    QLineEdit* edit4_ = nullptr;
+    QLineEdit* edit5_ = nullptr;
+    QLabel* label7_ = nullptr;
+    QLabel* label10_ = nullptr;
+    QPlainTextEdit* memo1_ = nullptr;
+    QComboBox* comboBox1_ = nullptr;
+    QPushButton* button7_ = nullptr;
+
+    listing::ListingText listing_;
+    QString shown_;             // the text last given to the widget, sharing listing_'s data
+    bool editedByHand_ = false; // the widget holds the user's edit, not listing_
+    bool settingWidget_ = false;  // the widget is being filled by the program
+};
+
+} // namespace windows
