@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# End-to-end: the real program under Xvfb, driven by keyboard as a user would.
+# Usage: run-under-xvfb.sh PROGRAM DATABASE X11-CLOSE-TOOL
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+exec xvfb-run -a -s "-screen 0 1920x1080x24" "$here/scenario.sh" "$@"

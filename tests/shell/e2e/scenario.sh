@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Greeting, a passage lookup, a save through the save dialog, and the farewell.
+set -euo pipefail
+program=$1 database=$2 closeTool=$3
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A stand-in browser opener that only records the pages handed to it.
+mkdir -p "$work/bin"
+cat > "$work/bin/xdg-open" <<STUB
+#!/bin/sh
+echo "\$1" >> "$work/pages.log"
+STUB
+chmod +x "$work/bin/xdg-open"
+
+# The scripture fixture at the path compiled into the program.
+mkdir -p "$(dirname "$database")"
+rm -f "$database"
+sqlite3 "$database" <<'SQL'
+CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);
+INSERT INTO bible VALUES ('Kejadian', 1, 1, 'Pada mulanya Allah menciptakan langit dan bumi.');
+INSERT INTO bible VALUES ('Kejadian', 1, 2, 'Bumi belum berbentuk dan kosong; gelap gulita menutupi samudera raya, dan Roh Allah melayang-layang di atas permukaan air.');
+INSERT INTO bible VALUES ('Kejadian', 1, 3, 'Berfirmanlah Allah: "Jadilah terang." Lalu terang itu jadi.');
+INSERT INTO bible VALUES ('Kejadian', 1, 4, 'Allah melihat bahwa terang itu baik.');
+INSERT INTO bible VALUES ('Keluaran', 1, 1, 'Inilah nama-nama anak Israel.');
+SQL
+
+# Waits (bounded) for a visible window whose title is exactly $1; prints its id.
+window() {
+  local id
+  id=$(timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || fail "no window \"$1\""
+  echo "$id"
+}
+press() { # window-id keys...
+  local id=$1; shift
+  xdotool windowfocus --sync "$id"
+  xdotool key --delay 30 "$@"
+}
+type_into() { # window-id text: replaces the focused field's text
+  xdotool key --delay 30 ctrl+a
+  xdotool type --delay 20 "$2"
+}
+
+PATH="$work/bin:$PATH" LC_ALL=C.UTF-8 LANG=C.UTF-8 "$program" &
+pid=$!
+
+greeting=$(window "Information")
+press "$greeting" Return
+
+main=$(window "TelvoranLAB Bible V1.888888")
+xdotool windowfocus --sync "$main"
+# Tab order: search field (focused first), "Cari <<", listing, book, chapter, "Cari ayat",
+# "Simpan", first verse, last verse.
+press "$main" Tab Tab Tab
+type_into "$main" "Kejadian"
+press "$main" Tab
+type_into "$main" "1"
+press "$main" Tab Tab Tab
+type_into "$main" "1"
+press "$main" Tab
+type_into "$main" "3"
+# Back to "Cari <<" and press it.
+press "$main" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
+# On to "Simpan".
+press "$main" Tab Tab Tab Tab Tab space
+
+dialog=$(window "TelvoranLAB Bible SaveFile")
+saved="$work/saved listing.txt"
+press "$dialog" ctrl+a
+xdotool type --delay 20 "$saved"
+press "$dialog" Return
+
+for _ in $(seq 100); do [ -s "$saved" ] && break; sleep 0.1; done
+[ -s "$saved" ] || fail "nothing was saved"
+
+expected="$work/expected.txt"
+printf '\xef\xbb\xbf%s' \
+'Kejadian pasal : 1 ayat : 1-3
+Kejadian-1:1--Pada mulanya Allah menciptakan 
+langit dan bumi.
+Kejadian-1:2--Bumi belum berbentuk dan kosong; gelap gulita 
+menutupi samudera raya, dan Roh Allah melayang-layang di atas permukaan 
+air.
+Kejadian-1:3--Berfirmanlah Allah: "Jadilah terang." Lalu terang itu 
+jadi.
+TelvoranLAB Alkitab B.Indonesia
+' | sed 's/$/\r/' > "$expected.lf"
+mv "$expected.lf" "$expected"
+if ! cmp "$expected" "$saved"; then
+  echo "--- expected"; od -c "$expected" | head -40
+  echo "--- saved"; od -c "$saved" | head -40
+  fail "saved file differs"
+fi
+
+"$closeTool" "$main"
+farewell=$(window "Information")
+press "$farewell" Return
+
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end after the farewell"
+wait "$pid" || fail "the program exited with an error"
+pid=""
+
+for _ in $(seq 50); do [ "$(wc -l < "$work/pages.log" 2>/dev/null || echo 0)" -ge 2 ] && break; sleep 0.1; done
+printf '%s\n' "https://www.youtube.com/@TelvoranLAB" "https://telvoranlab.example/toko" > "$work/pages.expected"
+cmp "$work/pages.expected" "$work/pages.log" || { cat "$work/pages.log"; fail "pages handed to the browser"; }
+echo "end-to-end: passed"
