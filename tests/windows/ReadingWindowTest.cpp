@@ -1,0 +1,523 @@
+// The reading window on the offscreen platform, over a few windows that differ: the main window
+// (TForm1), the Hindi window without heading (TForm3), the window without save and print
+// (TForm13), the two without verse search (TForm15, TForm21) and a shifted window with book
+// match "contains" and print margin 88 (TForm26).
+#include "windows/ReadingWindow.h"
+
+#include "platform/RecordingMessageBoxes.h"
+#include "platform/RecordingPrinter.h"
+#include "platform/ScriptedSaveFilePrompt.h"
+#include "support/QtPrint.h"
+#include "support/TempDir.h"
+#include "windows/ReadingWindowTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringTokenizer>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using platform::RecordingMessageBoxes;
+using windows::ReadingWindow;
+
+const QString longWord300 = QString(300, u'a');
+
+// A scripture file with the editions of the windows under test; the rows' texts are chosen so
+// that every window's wrap limits show in the listing.
+class ScriptureFile {
+public:
+    ScriptureFile() : path_(dir_.file("holybible test.db")) {}
+
+    const std::string& path() const { return path_; }
+
+    void exec(const QString& sql) const
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(path_.c_str(), &db);
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+        const std::string text = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(db);
+        if (rc != SQLITE_OK)
+            throw std::runtime_error(text);
+    }
+
+    void addEdition(const QString& table, const QString& values) const
+    {
+        exec(u"CREATE TABLE %1 (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
+             u"INSERT INTO %1 VALUES %2;"_s.arg(table, values));
+    }
+
+    void addAllEditions() const
+    {
+        addEdition(u"bible"_s, u"('Kejadian', 1, 1, 'Pada mulanya Allah menciptakan langit dan bumi.'),"
+                               u"('Kejadian', 1, 2, '%1'), ('Keluaran', 1, 1, 'Inilah nama-nama')"_s.arg(longWord300));
+        // 14 + 135 = 149 units: the hard cut at 150 falls between the line's CR and LF.
+        addEdition(u"bible_hindi"_s, u"('\u0909\u0924\u094D\u092A\u0924\u094D\u0924\u093F', 1, 1, '%1'),"
+                                     u"('\u0909\u0924\u094D\u092A\u0924\u094D\u0924\u093F', 1, 2, 'b c')"_s.arg(QString(135, u'a')));
+        addEdition(u"bible_haiti"_s, u"('Liv Jen\u00E8z la', 1, 1, '%1'), ('Egzod', 1, 1, 'a')"_s.arg(longWord300));
+        addEdition(u"bible_rusia"_s, u"('\u00AB\u0411\u044B\u0442\u0438\u0435\u00BB', 1, 1, 'aaa')"_s);
+        addEdition(u"bible_persian"_s, u"('x', 1, 1, 'aaa')"_s);
+        addEdition(u"bible_indonesia_tm"_s, u"('Kejadian', 1, 1, 'aaa')"_s);
+    }
+
+private:
+    TempDir dir_;
+    std::string path_;
+};
+
+std::string fileBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll().toStdString();
+}
+
+class ReadingWindowTest : public ::testing::Test {
+protected:
+    ReadingWindowTest() { file.addAllEditions(); }
+
+    windows::ReadingWindowServices services()
+    {
+        return {boxes, printer, [](QWidget*) { return std::make_unique<platform::ScriptedSaveFilePrompt>(); },
+                u"Pustakora"_s};
+    }
+
+    std::unique_ptr<ReadingWindow> make(const char* className, QWidget* owner = nullptr)
+    {
+        const windows::ReadingWindowRow* row = windows::findReadingWindowRow(QString::fromLatin1(className));
+        if (!row)
+            throw std::logic_error(className);
+        return std::make_unique<ReadingWindow>(*row, services(), file.path(), owner);
+    }
+
+    static QString text(const ReadingWindow& w, const char* control)
+    {
+        if (auto* label = w.findChild<QLabel*>(QString::fromLatin1(control)))
+            return label->text();
+        if (auto* edit = w.findChild<QLineEdit*>(QString::fromLatin1(control)))
+            return edit->text();
+        if (auto* button = w.findChild<QPushButton*>(QString::fromLatin1(control)))
+            return button->text();
+        throw std::logic_error(control);
+    }
+    static void setText(ReadingWindow& w, const char* edit, const QString& value)
+    {
+        w.findChild<QLineEdit*>(QString::fromLatin1(edit))->setText(value);
+    }
+    static QPushButton* button(const ReadingWindow& w, const char* name)
+    {
+        return w.findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    static QPlainTextEdit* memo(const ReadingWindow& w) { return w.findChild<QPlainTextEdit*>(u"Memo1"_s); }
+    static platform::ScriptedSaveFilePrompt& prompt(ReadingWindow& w)
+    {
+        return dynamic_cast<platform::ScriptedSaveFilePrompt&>(w.saveDialog());
+    }
+
+    // The longest piece between CR LF pairs, in UTF-16 units; a lone CR or LF counts as a unit.
+    static qsizetype longestLine(const QString& listing)
+    {
+        qsizetype longest = 0;
+        for (const QStringView piece : QStringTokenizer(listing, u"\r\n"))
+            longest = std::max(longest, piece.size());
+        return longest;
+    }
+
+    // The box shows each CR LF as one line end, and so a lone CR or LF.
+    static QString shownAs(QString listing)
+    {
+        return listing.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    }
+
+    ScriptureFile file;
+    RecordingMessageBoxes boxes;
+    platform::RecordingPrinter printer;
+};
+
+TEST_F(ReadingWindowTest, StartsWithTheDesignedTextsAndItsRowsIdentity)
+{
+    for (const char* className : {"TForm1", "TForm3", "TForm13", "TForm15", "TForm21", "TForm26"}) {
+        SCOPED_TRACE(className);
+        const auto w = make(className);
+        const windows::ReadingWindowRow& row = w->row();
+        EXPECT_EQ(w->objectName(), row.instanceName);
+        EXPECT_EQ(w->property("windowClass").toString(), row.className);
+        EXPECT_EQ(w->windowTitle(), row.caption);
+        EXPECT_EQ(text(*w, "Label7"), u"0"_s);
+        EXPECT_EQ(text(*w, "Label10"), u"--"_s);
+        EXPECT_EQ(w->listingText(), u"\r\n"_s);
+        EXPECT_EQ(text(*w, "Edit1"), u"Isi ayat"_s);
+        EXPECT_EQ(text(*w, "Edit2"), row.defaultBook);
+        EXPECT_EQ(text(*w, "Edit3"), u"1"_s);
+        EXPECT_EQ(text(*w, "Edit4"), u"1"_s);
+        EXPECT_EQ(text(*w, "Edit5"), u"5"_s);
+        EXPECT_EQ(text(*w, "Label11"), row.noticeText);
+        EXPECT_EQ(text(*w, "Label5"), u"Hasil pencarian"_s);
+        EXPECT_EQ(text(*w, "Label9"), u"s/d"_s);
+        EXPECT_EQ(text(*w, "Button2"), u"Cari <<"_s);
+        EXPECT_EQ(text(*w, "Button3"), u"Cari ayat"_s);
+        EXPECT_EQ(text(*w, "Button4"), u"Simpan"_s);
+        EXPECT_EQ(text(*w, "Button5"), u"Cetak"_s);
+        // The chooser belongs to the main window alone.
+        EXPECT_EQ(w->languageChooser() != nullptr, row.isMainWindow());
+        EXPECT_EQ(w->chooserButton() != nullptr, row.isMainWindow());
+        if (row.isMainWindow()) {
+            EXPECT_EQ(w->languageChooser()->currentText(), u"Pilih bahasa"_s);
+            EXPECT_EQ(w->chooserButton()->text(), u"Pilih"_s);
+        }
+        EXPECT_FALSE(w->connection().connected()); // nothing touches the file before an action
+    }
+}
+
+TEST_F(ReadingWindowTest, PlacesControlsByLayoutWithThePerWindowExceptions)
+{
+    struct Place {
+        const char* control;
+        int left, top, width, height; // width -1: follows the text
+    };
+    const struct {
+        const char* window;
+        QSize client;
+        std::vector<Place> places;
+    } cases[] = {
+        {"TForm1", {1666, 798},
+         {{"Label2", 40, 18, -1, 13}, {"Edit2", 40, 37, 121, 21}, {"Label9", 456, 40, -1, 13},
+          {"Edit5", 477, 37, 121, 21}, {"Button2", 42, 64, 75, 25}, {"Edit1", 42, 120, 153, 21},
+          {"Button3", 44, 147, 75, 25}, {"Label7", 125, 184, -1, 13}, {"Button5", 173, 203, 75, 25},
+          {"Label10", 36, 234, -1, 13}, {"Label11", 368, 232, -1, 13}, {"Memo1", 8, 251, 1601, 534},
+          {"ComboBox1", 712, 40, 145, 21}, {"Button7", 712, 67, 131, 25}}},
+        // Main layout with its own exceptions.
+        {"TForm13", {1688, 778},
+         {{"Edit2", 42, 35, 121, 23}, {"Button3", 42, 147, 75, 25}, {"Edit3", 192, 37, 121, 23},
+          {"Label2", 40, 18, -1, 15}, {"Label11", 368, 223, -1, 15}, {"Memo1", 3, 255, 1601, 523}}},
+        // Shifted layout: 8 px left, 32 px down, but for the controls placed apart.
+        {"TForm26", {1777, 777},
+         {{"Label2", 32, 50, -1, 15}, {"Edit2", 34, 67, 121, 23}, {"Edit3", 184, 69, 121, 23},
+          {"Edit5", 469, 69, 121, 23}, {"Button2", 34, 96, 75, 25}, {"Edit1", 34, 152, 153, 23},
+          {"Button3", 36, 181, 75, 25}, {"Label5", 28, 216, -1, 15}, {"Button4", 36, 235, 75, 25},
+          {"Button5", 165, 235, 75, 25}, {"Label10", 28, 266, -1, 15}, {"Label11", 360, 255, -1, 15},
+          {"Memo1", 8, 312, 1601, 465}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        const auto w = make(c.window);
+        EXPECT_EQ(w->size(), c.client);
+        for (const Place& p : c.places) {
+            SCOPED_TRACE(p.control);
+            const QWidget* control = w->findChild<QWidget*>(QString::fromLatin1(p.control));
+            ASSERT_NE(control, nullptr);
+            const QRect g = control->geometry();
+            EXPECT_EQ(g.topLeft(), QPoint(p.left, p.top));
+            EXPECT_EQ(g.height(), p.height);
+            if (p.width >= 0)
+                EXPECT_EQ(g.width(), p.width);
+            else
+                EXPECT_GT(g.width(), 0);
+        }
+        // No language window carries the chooser.
+        EXPECT_EQ(w->findChild<QComboBox*>() != nullptr, w->row().isMainWindow());
+    }
+}
+
+TEST_F(ReadingWindowTest, FontsListingBoxAndFrame)
+{
+    const auto main = make("TForm1");
+    const auto shifted = make("TForm26");
+    const auto fixed = make("TForm4");
+
+    EXPECT_EQ(main->font().family(), u"Tahoma"_s);
+    EXPECT_EQ(main->font().pixelSize(), 11);
+    EXPECT_EQ(shifted->font().family(), u"Segoe UI"_s);
+    EXPECT_EQ(shifted->findChild<QLineEdit*>(u"Edit2"_s)->font().pixelSize(), 12);
+
+    for (const ReadingWindow* w : {main.get(), shifted.get()}) {
+        const QPlainTextEdit* m = memo(*w);
+        EXPECT_EQ(m->font().family(), u"Nirmala UI"_s);
+        EXPECT_EQ(m->font().pixelSize(), 16);
+        EXPECT_TRUE(m->font().bold());
+        EXPECT_EQ(m->lineWrapMode(), QPlainTextEdit::NoWrap);
+        EXPECT_EQ(m->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        EXPECT_EQ(m->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        EXPECT_TRUE(m->tabChangesFocus());
+        EXPECT_FALSE(m->isReadOnly());
+        for (const QPushButton* b : w->findChildren<QPushButton*>()) {
+            EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
+            EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+        }
+    }
+    // A label's width follows its text.
+    QLabel* count = main->findChild<QLabel*>(u"Label7"_s);
+    const int narrow = count->width();
+    main->findChild<QLineEdit*>(u"Edit1"_s)->setText(u"aaa"_s);
+    button(*main, "Button3")->click();
+    EXPECT_EQ(count->text(), u"1"_s);
+    main->findChild<QLineEdit*>(u"Edit1"_s)->setText(u""_s);
+    button(*main, "Button3")->click();
+    EXPECT_EQ(count->text(), u"3"_s);
+    EXPECT_EQ(count->width(), narrow); // one digit as before
+    QLabel* status = main->findChild<QLabel*>(u"Label10"_s);
+    EXPECT_GT(status->width(), 2 * narrow);
+    EXPECT_EQ(status->height(), 13);
+
+    // Frames: the main window is an ordinary window, language windows are tool windows;
+    // a fixed tool window cannot be resized.
+    EXPECT_EQ(main->windowType(), Qt::Window);
+    EXPECT_TRUE(main->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(main->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_NE(main->minimumSize(), main->maximumSize());
+    EXPECT_EQ(shifted->windowType(), Qt::Tool);
+    EXPECT_TRUE(shifted->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(fixed->windowType(), Qt::Tool);
+    EXPECT_EQ(fixed->minimumSize(), QSize(1666, 818));
+    EXPECT_EQ(fixed->maximumSize(), QSize(1666, 818));
+}
+
+TEST_F(ReadingWindowTest, LookupAndSearchWrapAtTheWindowsOwnLimits)
+{
+    const struct {
+        const char* window;
+        QString firstLine; // the heading, or the first result line where the window writes none
+        int lookupLimit;
+        int searchLimit;
+    } cases[] = {
+        {"TForm1", u"Kejadian pasal : 1 ayat : 1-5"_s, 80, 80},
+        {"TForm3", u"\u0909\u0924\u094D\u092A\u0924\u094D\u0924\u093F-1:1--aaa"_s, 150, 100},
+        {"TForm26", u"Jen\u00E8z  pasal : 1 ayat : 1-5"_s, 88, 88},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        const auto w = make(c.window);
+        button(*w, "Button2")->click();
+        ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text.toStdString();
+        EXPECT_TRUE(w->listingText().startsWith(c.firstLine)) << w->listingText().left(40).toStdString();
+        EXPECT_EQ(longestLine(w->listingText()), c.lookupLimit);
+        EXPECT_EQ(text(*w, "Label7"), w->row().className == u"TForm26" ? u"1"_s : u"2"_s);
+
+        setText(*w, "Edit1", u"aa"_s);
+        button(*w, "Button3")->click();
+        ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text.toStdString();
+        EXPECT_EQ(longestLine(w->listingText()), c.searchLimit);
+        EXPECT_EQ(text(*w, "Label10"), u"Hasil pencarian:aa"_s);
+        // The widget shows what the window holds, one line end for each CR LF.
+        EXPECT_EQ(memo(*w)->toPlainText(), shownAs(w->listingText()));
+        EXPECT_FALSE(w->listingEditedByHand());
+    }
+}
+
+TEST_F(ReadingWindowTest, UnboundButtonsIgnorePresses)
+{
+    for (const char* className : {"TForm15", "TForm21"}) {
+        SCOPED_TRACE(className);
+        const auto w = make(className);
+        setText(*w, "Edit1", u"a"_s);
+        EXPECT_TRUE(button(*w, "Button3")->isEnabled());
+        button(*w, "Button3")->click();
+        EXPECT_EQ(w->listingText(), u"\r\n"_s);
+        EXPECT_EQ(text(*w, "Label7"), u"0"_s);
+        EXPECT_EQ(text(*w, "Label10"), u"--"_s);
+        EXPECT_FALSE(w->connection().connected());
+    }
+
+    const auto w = make("TForm13");
+    prompt(*w).willAccept(QString::fromStdString(file.path() + ".txt"));
+    for (const char* name : {"Button4", "Button5"}) {
+        EXPECT_FALSE(button(*w, name)->isEnabled()) << name;
+        button(*w, name)->click();
+        QTest::keyClick(button(*w, name), Qt::Key_Space);
+    }
+    EXPECT_TRUE(prompt(*w).requests().empty());
+    EXPECT_TRUE(printer.calls().empty());
+    EXPECT_EQ(w->listingText(), u"\r\n"_s);
+    EXPECT_TRUE(boxes.boxes().empty());
+    // Its lookup still works.
+    button(*w, "Button2")->click();
+    EXPECT_EQ(w->listingText(), u"Kejadian pasal : 1 ayat : 1-5\r\nKejadian-1:1--aaa\r\n"_s);
+}
+
+TEST_F(ReadingWindowTest, SaveWritesTheExactListingWithTheLoneCarriageReturnOfAHardCut)
+{
+    const auto w = make("TForm3");
+    button(*w, "Button2")->click();
+    const QString l1 = u"\u0909\u0924\u094D\u092A\u0924\u094D\u0924\u093F-1:1--"_s + QString(135, u'a');
+    const QString l2 = u"\u0909\u0924\u094D\u092A\u0924\u094D\u0924\u093F-1:2--b c"_s;
+    ASSERT_EQ(l1.size(), 149);
+    // The cut after 150 units falls between the CR and the LF of the first line's end.
+    EXPECT_EQ(w->listingText(), l1 + u"\r\r\n\n"_s + l2 + u"\r\n"_s);
+
+    TempDir out;
+    const QString path = QString::fromStdString(out.file("saved.txt"));
+    prompt(*w).willAccept(path);
+    button(*w, "Button4")->click();
+    ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text.toStdString();
+
+    const QString expected = l1 + u"\r\r\n\n"_s + l2 + u"\r\nTelvoranLAB Alkitab B.India\r\n"_s;
+    EXPECT_EQ(fileBytes(path), "\xEF\xBB\xBF" + expected.toStdString());
+    EXPECT_EQ(w->listingText(), expected); // the label stays in the listing
+    ASSERT_EQ(prompt(*w).requests().size(), 1u);
+    EXPECT_EQ(prompt(*w).requests()[0].title, u"TelvoranLAB SaveFile"_s);
+    EXPECT_EQ(prompt(*w).requests()[0].fileName, u"\u0909\u0924\u094D\u092A\u0924\u094D\u0924\u093F pasal 1 ayat 1-5"_s);
+
+    // A cancelled save changes nothing.
+    prompt(*w).willCancel();
+    button(*w, "Button4")->click();
+    EXPECT_EQ(w->listingText(), expected);
+}
+
+TEST_F(ReadingWindowTest, AListingEditedByHandIsSavedAsTheUserLeftItWithCrLfLineEnds)
+{
+    const auto w = make("TForm3");
+    button(*w, "Button2")->click();
+    const QString l1 = u"\u0909\u0924\u094D\u092A\u0924\u094D\u0924\u093F-1:1--"_s + QString(135, u'a');
+    const QString l2 = u"\u0909\u0924\u094D\u092A\u0924\u094D\u0924\u093F-1:2--b c"_s;
+
+    QTest::keyClicks(memo(*w), u"Z"_s); // typed at the start, where the cursor stands
+    EXPECT_TRUE(w->listingEditedByHand());
+
+    TempDir out;
+    const QString path = QString::fromStdString(out.file("edited.txt"));
+    prompt(*w).willAccept(path);
+    button(*w, "Button4")->click();
+    ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text.toStdString();
+    // Every line end the box shows is written as CR LF, the lone CR and LF of the cut included.
+    const QString expected = u"Z"_s + l1 + u"\r\n\r\n\r\n"_s + l2 + u"\r\nTelvoranLAB Alkitab B.India\r\n"_s;
+    EXPECT_EQ(fileBytes(path), "\xEF\xBB\xBF" + expected.toStdString());
+    EXPECT_FALSE(w->listingEditedByHand());
+
+    // The next lookup discards the edit.
+    QTest::keyClicks(memo(*w), u"Y"_s);
+    button(*w, "Button2")->click();
+    EXPECT_EQ(w->listingText(), l1 + u"\r\r\n\n"_s + l2 + u"\r\n"_s);
+}
+
+TEST_F(ReadingWindowTest, PrintDrawsTheListingAndLabelAtTheWindowsMargin)
+{
+    const auto w = make("TForm26");
+    button(*w, "Button5")->click();
+    ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text.toStdString();
+    // One empty line before any action, then the label, 50 px apart on the recording printer.
+    const std::vector<std::string> expected{
+        "open", "beginJob \"\"", "brush clear", "textOut 88 88 ", "textOut 88 138 TelvoranLAB Alkitab B.Haiti",
+        "brush black", "frame 88 88 4712 6512", "endJob"};
+    EXPECT_EQ(printer.calls(), expected);
+    EXPECT_EQ(w->listingText(), u"\r\nTelvoranLAB Alkitab B.Haiti\r\n"_s);
+    EXPECT_EQ(memo(*w)->toPlainText(), u"\nTelvoranLAB Alkitab B.Haiti\n"_s);
+}
+
+TEST_F(ReadingWindowTest, AMissingTableIsShownInTheErrorBoxAndTheWindowStaysUsable)
+{
+    TempDir emptyFolder;
+    const std::string missing = emptyFolder.file("holybible.db");
+    ReadingWindow w(*windows::findReadingWindowRow(u"TForm1"), services(), missing);
+
+    button(w, "Button2")->click();
+
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].kind, RecordingMessageBoxes::Kind::Error);
+    EXPECT_EQ(boxes.boxes()[0].caption, u"Pustakora"_s);
+    EXPECT_EQ(boxes.boxes()[0].text, u"[FireDAC][Phys][SQLite] ERROR: no such table: bible."_s);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr); // the busy pointer is gone
+    // What the lookup wrote before it failed stays; the labels keep their texts.
+    EXPECT_EQ(w.listingText(), u"Kejadian pasal : 1 ayat : 1-5\r\n"_s);
+    EXPECT_EQ(memo(w)->toPlainText(), u"Kejadian pasal : 1 ayat : 1-5\n"_s);
+    EXPECT_EQ(text(w, "Label7"), u"0"_s);
+    EXPECT_EQ(text(w, "Label10"), u"--"_s);
+
+    button(w, "Button5")->click();
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(printer.pagesPrinted(), 1);
+    EXPECT_EQ(w.listingText(), u"Kejadian pasal : 1 ayat : 1-5\r\nTelvoranLAB Alkitab B.Indonesia\r\n"_s);
+}
+
+TEST_F(ReadingWindowTest, AClosedLanguageWindowIsOnlyHiddenAndKeepsEverything)
+{
+    const auto main = make("TForm1");
+    auto russian = make("TForm15", main.get());
+    const auto persian = make("TForm21");
+    persian->setOwner(main.get());
+
+    for (ReadingWindow* w : {russian.get(), persian.get()}) {
+        EXPECT_EQ(w->parentWidget(), main.get());
+        EXPECT_TRUE(w->isWindow());
+        EXPECT_EQ(w->windowType(), Qt::Tool);
+        EXPECT_FALSE(w->testAttribute(Qt::WA_DeleteOnClose));
+    }
+
+    QPointer<ReadingWindow> alive(russian.get());
+    russian->show();
+    setText(*russian, "Edit3", u"1"_s);
+    setText(*russian, "Edit5", u"9"_s);
+    button(*russian, "Button2")->click();
+    const QString listing = russian->listingText();
+    ASSERT_TRUE(listing.contains(u"aaa"_s)) << listing.toStdString();
+
+    EXPECT_TRUE(russian->close());
+    QApplication::processEvents();
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_TRUE(russian->isHidden());
+
+    russian->show();
+    EXPECT_TRUE(russian->isVisible());
+    EXPECT_EQ(russian->listingText(), listing);
+    EXPECT_EQ(memo(*russian)->toPlainText(), QString(listing).replace(u"\r\n"_s, u"\n"_s));
+    EXPECT_EQ(text(*russian, "Edit5"), u"9"_s);
+    EXPECT_EQ(text(*russian, "Label7"), u"1"_s);
+    EXPECT_EQ(text(*russian, "Label10"), u"\u00AB\u0411\u044B\u0442\u0438\u0435\u00BB 1:1-9"_s);
+    russian->hide();
+}
+
+TEST_F(ReadingWindowTest, TabRunsThroughTheDesignedOrderAndEnterStartsNothing)
+{
+    const auto w = make("TForm1");
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+
+    w->findChild<QLineEdit*>(u"Edit1"_s)->setFocus();
+    QStringList order;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        // The chooser's text field stands for the chooser.
+        while (focus && focus->objectName().isEmpty())
+            focus = focus->parentWidget();
+        order << (focus ? focus->objectName() : u"(none)"_s);
+    }
+    EXPECT_EQ(order, QStringList({u"Button2"_s, u"Memo1"_s, u"Edit2"_s, u"Edit3"_s, u"Button3"_s, u"Button4"_s,
+                                  u"Edit4"_s, u"Edit5"_s, u"Button5"_s, u"ComboBox1"_s, u"Button7"_s, u"Edit1"_s}));
+    EXPECT_EQ(memo(*w)->toPlainText(), u"\n"_s); // Tab in the listing inserted nothing
+
+    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}) {
+        QLineEdit* edit = w->findChild<QLineEdit*>(QString::fromLatin1(name));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(edit, Qt::Key_Enter);
+    }
+    EXPECT_EQ(w->listingText(), u"\r\n"_s);
+    EXPECT_EQ(text(*w, "Label7"), u"0"_s);
+    EXPECT_FALSE(w->connection().connected());
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_TRUE(printer.calls().empty());
+    w->hide();
+}
+
+} // namespace
