@@ -6,6 +6,7 @@
 #include "platform/SaveFilePrompt.h"
 #include "pustakora/BuildConfig.h"
 #include "windows/ErrorReport.h"
+#include "windows/ListingBox.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -14,7 +15,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -394,18 +394,12 @@ void ReadingWindow::showListing()
     if (text.constData() == shown_.constData() && text.size() == shown_.size())
         return;
     settingWidget_ = true;
-    memo1_->setPlainText(text);
+    showListingIn(*memo1_, text);
     settingWidget_ = false;
     shown_ = text;
     editedByHand_ = false;
 }
 
-QString ReadingWindow::widgetText() const
-{
-    // The widget keeps one block per line; its raw text separates them with U+2029.
-    QString text = memo1_->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    return text;
-}
+QString ReadingWindow::widgetText() const { return listingShownIn(*memo1_); }
 
 } // namespace windows
