@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cerrno>
+#include <cstdint>
 
 #ifdef _WIN32
 #include <windows.h>
