@@ -1,0 +1,125 @@
+// The verse search over a whole edition (an empty search text lists every verse) against a
+// raw scan of the same statement, and the wrapping of the resulting listing alone.
+#include "BenchEdition.h"
+
+#include "listing/LineWrap.h"
+#include "listing/ListingActions.h"
+
+#include "store/Connection.h"
+#include "store/Query.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <ctime>
+
+namespace {
+
+constexpr int editionRows = BenchEdition::verses;
+
+BenchEdition& edition()
+{
+    static BenchEdition e;
+    return e;
+}
+
+struct NoWindow : listing::ActionTarget {
+    QString listing, count, status;
+    void setListingText(QString text) override { listing = std::move(text); }
+    void setCountLabel(const QString& text) override { count = text; }
+    void setStatusLabel(const QString& text) override { status = text; }
+};
+
+const listing::LookupSettings mainWindow{QStringLiteral("bible"), store::BookMatch::Exact, true, 100, 100};
+
+// Reads every row of the search statement the plain engine way: the yardstick.
+int rawScan(sqlite3* db)
+{
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM bible WHERE verse LIKE '%%'", -1, &stmt, nullptr);
+    int rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < 4; ++c) {
+            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+            benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
+        }
+        ++rows;
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+void RawScanKeptConnection(benchmark::State& state)
+{
+    // Same connection settings as the action's, so both read from the same warm page cache.
+    store::Connection connection(edition().path(), store::LockingMode::Exclusive);
+    connection.open();
+    for (auto _ : state)
+        if (rawScan(connection.handle()) != editionRows)
+            state.SkipWithError("wrong row count");
+}
+BENCHMARK(RawScanKeptConnection)->Unit(benchmark::kMillisecond);
+
+void VerseSearchWholeEdition(benchmark::State& state)
+{
+    store::Connection connection(edition().path(), store::LockingMode::Exclusive);
+    store::Query query(connection);
+    NoWindow window;
+    for (auto _ : state)
+        listing::verseSearch(query, {}, mainWindow, window);
+    if (window.count != QString::number(editionRows))
+        state.SkipWithError("wrong count");
+    state.counters["units"] = static_cast<double>(window.listing.size());
+}
+BENCHMARK(VerseSearchWholeEdition)->Unit(benchmark::kMillisecond);
+
+// Both in turn in every iteration, so that load from elsewhere on the machine hits both alike.
+void ActionAgainstRawScan(benchmark::State& state)
+{
+    store::Connection connection(edition().path(), store::LockingMode::Exclusive);
+    store::Query query(connection);
+    NoWindow window;
+    listing::verseSearch(query, {}, mainWindow, window); // connects
+    double raw = 0;
+    double action = 0;
+    for (auto _ : state) {
+        const double t0 = threadCpuMs();
+        benchmark::DoNotOptimize(rawScan(connection.handle()));
+        const double t1 = threadCpuMs();
+        listing::verseSearch(query, {}, mainWindow, window);
+        const double t2 = threadCpuMs();
+        raw += t1 - t0;
+        action += t2 - t1;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["raw_ms"] = raw / n;
+    state.counters["action_ms"] = action / n;
+    state.counters["ratio"] = action / raw;
+}
+BENCHMARK(ActionAgainstRawScan)->Unit(benchmark::kMillisecond);
+
+void WrapWholeEdition(benchmark::State& state)
+{
+    store::Connection connection(edition().path(), store::LockingMode::Exclusive);
+    store::Query query(connection);
+    NoWindow window;
+    listing::LookupSettings unwrapped = mainWindow;
+    unwrapped.searchWrapLimit = 1 << 30;
+    listing::verseSearch(query, {}, unwrapped, window);
+    const int limit = static_cast<int>(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(listing::addLineBreaks(window.listing, limit));
+    state.counters["units"] = static_cast<double>(window.listing.size());
+}
+BENCHMARK(WrapWholeEdition)->Arg(80)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
