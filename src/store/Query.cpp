@@ -231,8 +231,10 @@ void Query::next()
 
 int Query::columnIndex(QStringView name)
 {
+    // Called four times a row: compare lengths first, then the units, without a library call.
     for (const auto& slot : fieldCache_)
-        if (slot.name == name)
+        if (slot.name.size() == name.size()
+            && std::memcmp(slot.name.utf16(), name.utf16(), static_cast<std::size_t>(name.size()) * sizeof(char16_t)) == 0)
             return slot.column;
     int column = -1;
     for (int c = 0; c < columns_; ++c)
@@ -268,8 +270,8 @@ void Query::appendFieldTo(QStringView name, QString& out)
         return;
     const char* bytes = arena_.data() + cell->offset;
     const std::size_t length = cell->length;
-    // Scripture text is mostly ASCII: find the ASCII run a word at a time and widen it with a
-    // plain loop the compiler vectorises; the rest, if any, goes to the UTF-8 decoder.
+    // Scripture text is mostly ASCII: find the ASCII run a word at a time and widen it with
+    // Qt's vectorised Latin-1 conversion; the rest, if any, goes to the UTF-8 decoder.
     std::size_t ascii = 0;
     for (std::uint64_t word; ascii + 8 <= length; ascii += 8) {
         std::memcpy(&word, bytes + ascii, 8);
@@ -278,11 +280,7 @@ void Query::appendFieldTo(QStringView name, QString& out)
     }
     while (ascii < length && static_cast<unsigned char>(bytes[ascii]) < 0x80)
         ++ascii;
-    const qsizetype used = out.size();
-    out.resize(used + static_cast<qsizetype>(ascii));
-    char16_t* dst = reinterpret_cast<char16_t*>(out.data()) + used;
-    for (std::size_t i = 0; i < ascii; ++i)
-        dst[i] = static_cast<unsigned char>(bytes[i]);
+    out.append(QLatin1StringView(bytes, static_cast<qsizetype>(ascii)));
     if (ascii < length)
         out.append(QString::fromUtf8(bytes + ascii, static_cast<qsizetype>(length - ascii)));
 }
