@@ -240,7 +240,11 @@ void ReadingWindow::applyFrame()
     if (row_.borderIcons & BorderIcon::Maximize)
         flags |= Qt::WindowMaximizeButtonHint;
     setWindowFlags(flags);
+    applySize();
+}
 
+void ReadingWindow::applySize()
+{
     const int menuHeight = menuBar_ ? menuBar_->sizeHint().height() : 0;
     const QSize size(row_.clientWidth, row_.clientHeight + menuHeight);
     if (row_.borderStyle == BorderStyle::ToolWindow)
@@ -263,7 +267,7 @@ void ReadingWindow::setMenuBar(QMenuBar* menuBar)
     const int height = menuBar_->sizeHint().height();
     menuBar_->setGeometry(0, 0, width(), height);
     client_->move(0, height);
-    applyFrame();
+    applySize();
     menuBar_->show();
 }
 

@@ -109,6 +109,7 @@ private:
 
     void buildControls();
     void applyFrame();
+    void applySize(); // the client area at its designed size, below the menu bar if any
     void applyTabOrder();
     void connectActions();
     void fitLabel(QLabel* label) const;

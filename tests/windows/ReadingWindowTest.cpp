@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -483,6 +484,41 @@ TEST_F(ReadingWindowTest, AClosedLanguageWindowIsOnlyHiddenAndKeepsEverything)
     EXPECT_EQ(text(*russian, "Label7"), u"1"_s);
     EXPECT_EQ(text(*russian, "Label10"), u"\u00AB\u0411\u044B\u0442\u0438\u0435\u00BB 1:1-9"_s);
     russian->hide();
+}
+
+TEST_F(ReadingWindowTest, AddLineBreaksToMemoWrapsTheListingAsItStands)
+{
+    const auto w = make("TForm1");
+    QTest::keyClicks(memo(*w), u"abcde fghijk"_s); // by hand, before the one empty line's end
+
+    w->AddLineBreaksToMemo(memo(*w), 10);
+
+    EXPECT_EQ(w->listingText(), u"abcde \r\nfghijk\r\n"_s);
+    EXPECT_EQ(memo(*w)->toPlainText(), u"abcde \nfghijk\n"_s);
+    EXPECT_FALSE(w->listingEditedByHand());
+}
+
+TEST_F(ReadingWindowTest, AMenuBarGoesAboveTheClientAreaWhichKeepsItsSize)
+{
+    const auto w = make("TForm1");
+    auto* bar = new QMenuBar;
+    bar->addAction(u"TelvoranLAB Software"_s);
+    w->setMenuBar(bar);
+    const int barHeight = bar->sizeHint().height();
+    ASSERT_GT(barHeight, 0);
+
+    EXPECT_EQ(w->size(), QSize(1666, 798 + barHeight));
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, 1666, barHeight));
+    const QWidget* edit2 = w->findChild<QWidget*>(u"Edit2"_s);
+    EXPECT_EQ(edit2->mapTo(w.get(), QPoint(0, 0)), QPoint(40, 37 + barHeight));
+    // Resizing moves no control; only the bar follows the width.
+    w->show();
+    w->resize(900, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(edit2->mapTo(w.get(), QPoint(0, 0)), QPoint(40, 37 + barHeight));
+    EXPECT_EQ(memo(*w)->size(), QSize(1601, 534));
+    EXPECT_EQ(bar->width(), 900);
+    w->hide();
 }
 
 TEST_F(ReadingWindowTest, TabRunsThroughTheDesignedOrderAndEnterStartsNothing)
