@@ -1,7 +1,6 @@
 #include "listing/ListingActions.h"
 
 #include "listing/LineWrap.h"
-#include "listing/ListingText.h"
 #include "listing/ResultTexts.h"
 
 #include <optional>
@@ -10,26 +9,17 @@
 namespace listing {
 
 namespace {
-
-// Reads the current row's four values in their fixed order and appends its result line.
-void appendResultLine(store::Query& query, ListingText& listing)
-{
-    const QString book = query.fieldByName(u"Book");
-    const QString chapter = query.fieldByName(u"Chapter");
-    const QString versecount = query.fieldByName(u"Versecount");
-    const QString verse = query.fieldByName(u"verse");
-    listing.append(resultLine(book, chapter, versecount, verse));
-}
-
+const QString crlf = QStringLiteral("\r\n");
 } // namespace
 
 void passageLookup(store::Query& query, const store::PassageRequest& request, const LookupSettings& settings,
                    ActionTarget& target)
 {
     query.close();
-    ListingText listing;
+    // Built here and handed to the window once; see appendResultLine for its line rule.
+    QString listing;
     if (settings.lookupHeadingAndStatus)
-        listing.append(headingLine(request));
+        listing += headingLine(request) + crlf;
 
     QString wrapped;
     try {
@@ -46,10 +36,10 @@ void passageLookup(store::Query& query, const store::PassageRequest& request, co
         // The first value undercounts any result longer than one rowset; show the real one.
         target.setCountLabel(countLabelText(rows));
         target.setStatusLabel(lookupStatusText(request));
-        wrapped = addLineBreaks(listing.text(), settings.lookupWrapLimit);
+        wrapped = addLineBreaks(listing, settings.lookupWrapLimit);
     } catch (...) {
         query.close();
-        target.setListingText(listing.text());
+        target.setListingText(listing);
         throw;
     }
     target.setListingText(std::move(wrapped));
@@ -59,7 +49,7 @@ void verseSearch(store::Query& query, const store::PassageRequest& request, cons
                  ActionTarget& target)
 {
     query.close();
-    ListingText listing;
+    QString listing;
 
     // The count label is due after every row, but nobody sees it before the action ends, so
     // it is set once: at the end, or at a failure with the value of the last finished row.
@@ -77,12 +67,12 @@ void verseSearch(store::Query& query, const store::PassageRequest& request, cons
         query.close();
         target.setCountLabel(countLabelText(*count));
         target.setStatusLabel(searchStatusText(request));
-        wrapped = addLineBreaks(listing.text(), settings.searchWrapLimit);
+        wrapped = addLineBreaks(listing, settings.searchWrapLimit);
     } catch (...) {
         query.close();
         if (count)
             target.setCountLabel(countLabelText(*count));
-        target.setListingText(listing.text());
+        target.setListingText(listing);
         throw;
     }
     target.setListingText(std::move(wrapped));

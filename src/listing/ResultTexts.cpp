@@ -14,18 +14,22 @@ QString headingLine(const store::PassageRequest& request)
         + QLatin1Char('-') + request.cari_ayt3;
 }
 
-QString resultLine(QStringView book, QStringView chapter, QStringView versecount, QStringView verse)
+void appendResultLine(store::Query& query, QString& listing)
 {
-    QString line;
-    line.reserve(book.size() + chapter.size() + versecount.size() + verse.size() + 4);
-    line += book;
-    line += QLatin1Char('-');
-    line += chapter;
-    line += QLatin1Char(':');
-    line += versecount;
-    line += QLatin1String("--");
-    line += verse;
-    return line;
+    const qsizetype start = listing.size();
+    try {
+        query.appendFieldTo(u"Book", listing);
+        listing += u'-';
+        query.appendFieldTo(u"Chapter", listing);
+        listing += u':';
+        query.appendFieldTo(u"Versecount", listing);
+        listing += u"--";
+        query.appendFieldTo(u"verse", listing);
+        listing += u"\r\n";
+    } catch (...) {
+        listing.truncate(start);
+        throw;
+    }
 }
 
 QString countLabelText(int recordCount) { return QString::number(recordCount); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/Query.h"
 #include "store/Statements.h"
 
 #include <QString>
@@ -13,8 +14,14 @@ namespace listing {
 // "Kejadian pasal : 1 ayat : 1-5"
 QString headingLine(const store::PassageRequest& request);
 
-// "Kejadian-1:3--" and the verse; a NULL value arrives as empty text and the separators stay.
-QString resultLine(QStringView book, QStringView chapter, QStringView versecount, QStringView verse);
+// Appends the result line of the query's current row and its CR LF: Book, "-", Chapter, ":",
+// Versecount, "--", verse ("Kejadian-1:3--" and the verse), the values read in that order and
+// straight into the listing. NULL reads as empty text and the separators stay. When a value
+// cannot be read, nothing of the line stays and the error propagates.
+//
+// The listings the actions build start empty and get whole lines only, so they always end in
+// CR LF and the listing's append rule comes down to "the line, then CR LF".
+void appendResultLine(store::Query& query, QString& listing);
 
 // The number shown between "Hasil pencarian" and "ayat".
 QString countLabelText(int recordCount);
