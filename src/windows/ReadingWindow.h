@@ -76,7 +76,7 @@ public:
     QPushButton* chooserButton() const { return button7_; }
 
     // The listing as it stands: the exact text the last action left, or, once the user has
-    // edited the listing by hand, the edited lines with CR LF after each.
+    // edited the listing by hand, the box's text with CR LF at every line end it shows.
     QString listingText() const;
     bool listingEditedByHand() const { return editedByHand_; }
 
