@@ -16,8 +16,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -51,6 +53,19 @@ QFont listingFont()
 }
 
 std::size_t indexOf(Control control) { return static_cast<std::size_t>(control); }
+
+// How much taller a line of this text stands than a line of the font itself: the fallback
+// fonts of some scripts (Tibetan, say) need more room than the window font gives.
+int extraTextHeight(const QFont& font, const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return std::max(0, static_cast<int>(std::ceil(line.height())) - QFontMetrics(font).height());
+}
 
 } // namespace
 
@@ -129,7 +144,10 @@ void ReadingWindow::buildControls()
             const QString text = spec.control == Control::Edit2 ? row_.defaultBook.toString() : spec.text.toString();
             auto* edit = new QLineEdit(text, client_);
             edit->setMaxLength(std::numeric_limits<int>::max()); // an edit field of the design has no limit
-            edit->setGeometry(at.left, at.top, spec.width, row_.font.editHeight);
+            // Scripts whose fallback font stands taller than the window font (Tibetan, say)
+            // would lose their tops in a field of the designed height.
+            edit->setGeometry(at.left, at.top, spec.width,
+                              row_.font.editHeight + extraTextHeight(edit->font(), text));
             edit->setCursorPosition(0);
             widget = edit;
             break;
@@ -152,6 +170,11 @@ void ReadingWindow::buildControls()
             memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             memo->setTabChangesFocus(true);
+            // Every line reads left to right, whatever script it starts with; the listing box
+            // shows lines in blocks, which must not take their direction from their first line.
+            QTextOption option = memo->document()->defaultTextOption();
+            option.setTextDirection(Qt::LeftToRight);
+            memo->document()->setDefaultTextOption(option);
             memo->setGeometry(row_.memo.left, row_.memo.top, row_.memo.width, row_.memo.height);
             widget = memo;
             break;
@@ -192,8 +215,9 @@ void ReadingWindow::buildControls()
 
 void ReadingWindow::fitLabel(QLabel* label) const
 {
-    // Label widths follow the text; the height is the one the window font gives a label.
-    label->resize(label->sizeHint().width(), row_.font.labelHeight);
+    // Label widths follow the text; the height is the one the window font gives a label,
+    // unless the text's own fonts need more.
+    label->resize(label->sizeHint().width(), row_.font.labelHeight + extraTextHeight(label->font(), label->text()));
 }
 
 void ReadingWindow::applyTabOrder()
