@@ -23,6 +23,8 @@ struct RowsetCase {
     std::vector<int> countsSeen; // record count at row 1, 51, 101, ... and at the end
 };
 
+void PrintTo(const RowsetCase& c, std::ostream* os) { *os << c.rows << " rows"; }
+
 class RowsetTest : public testing::TestWithParam<RowsetCase> {};
 
 TEST_P(RowsetTest, RecordCountGrowsByRowsetsOf50)

@@ -29,6 +29,8 @@ struct LookupCase {
     QStringList expected;
 };
 
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
+
 class LookupTest : public testing::TestWithParam<LookupCase> {
 protected:
     static QStringList run(const char* schema, BookMatch match, const PassageRequest& request)
