@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
@@ -55,23 +56,26 @@ BenchEdition::~BenchEdition()
     std::filesystem::remove_all(dir_, ec);
 }
 
-long rawScan(const std::string& path, const std::string& sql)
+int rawScan(sqlite3* db, const char* sql)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "PRAGMA cache_size=10000", nullptr, nullptr, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
-    long rows = 0;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    int rows = 0;
     std::size_t bytes = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         for (int c = 0; c < 4; ++c) {
-            const unsigned char* text = sqlite3_column_text(stmt, c);
-            bytes += text ? static_cast<std::size_t>(sqlite3_column_bytes(stmt, c)) : 0;
+            if (sqlite3_column_text(stmt, c))
+                bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
         }
         ++rows;
     }
     sqlite3_finalize(stmt);
-    sqlite3_close(db);
     return bytes > 0 ? rows : -1;
+}
+
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }

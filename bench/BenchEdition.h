@@ -19,6 +19,13 @@ private:
     std::string path_;
 };
 
-// Reads every row of the statement with raw sqlite3_step and sqlite3_column_text of the four
-// columns; returns the number of rows. The yardstick the benchmarks compare against.
-long rawScan(const std::string& path, const std::string& sql);
+struct sqlite3;
+
+// Reads every row of the statement with raw sqlite3_step, sqlite3_column_text and
+// sqlite3_column_bytes of the four columns; returns the number of rows. The yardstick the
+// benchmarks compare against.
+int rawScan(sqlite3* db, const char* sql);
+
+// CPU time of the calling thread, in milliseconds: steadier than the wall clock on a machine
+// whose other core is busy.
+double threadCpuMs();

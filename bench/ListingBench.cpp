@@ -9,9 +9,8 @@
 #include "store/Query.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
-#include <ctime>
+#include <algorithm>
 
 namespace {
 
@@ -32,29 +31,7 @@ struct NoWindow : listing::ActionTarget {
 
 const listing::LookupSettings mainWindow{QStringLiteral("bible"), store::BookMatch::Exact, true, 100, 100};
 
-// Reads every row of the search statement the plain engine way: the yardstick.
-int rawScan(sqlite3* db)
-{
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM bible WHERE verse LIKE '%%'", -1, &stmt, nullptr);
-    int rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < 4; ++c) {
-            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-            benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
-        }
-        ++rows;
-    }
-    sqlite3_finalize(stmt);
-    return rows;
-}
-
-double threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
+const char* const searchStatement = "SELECT * FROM bible WHERE verse LIKE '%%'";
 
 void RawScanKeptConnection(benchmark::State& state)
 {
@@ -62,7 +39,7 @@ void RawScanKeptConnection(benchmark::State& state)
     store::Connection connection(edition().path(), store::LockingMode::Exclusive);
     connection.open();
     for (auto _ : state)
-        if (rawScan(connection.handle()) != editionRows)
+        if (rawScan(connection.handle(), searchStatement) != editionRows)
             state.SkipWithError("wrong row count");
 }
 BENCHMARK(RawScanKeptConnection)->Unit(benchmark::kMillisecond);
@@ -87,20 +64,20 @@ void ActionAgainstRawScan(benchmark::State& state)
     store::Query query(connection);
     NoWindow window;
     listing::verseSearch(query, {}, mainWindow, window); // connects
-    double raw = 0;
-    double action = 0;
+    // The fastest of each: what the work costs when nothing else on the machine interferes.
+    double raw = 1e9;
+    double action = 1e9;
     for (auto _ : state) {
         const double t0 = threadCpuMs();
-        benchmark::DoNotOptimize(rawScan(connection.handle()));
+        benchmark::DoNotOptimize(rawScan(connection.handle(), searchStatement));
         const double t1 = threadCpuMs();
         listing::verseSearch(query, {}, mainWindow, window);
         const double t2 = threadCpuMs();
-        raw += t1 - t0;
-        action += t2 - t1;
+        raw = std::min(raw, t1 - t0);
+        action = std::min(action, t2 - t1);
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["raw_ms"] = raw / n;
-    state.counters["action_ms"] = action / n;
+    state.counters["raw_ms"] = raw;
+    state.counters["action_ms"] = action;
     state.counters["ratio"] = action / raw;
 }
 BENCHMARK(ActionAgainstRawScan)->Unit(benchmark::kMillisecond);

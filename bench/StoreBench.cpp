@@ -1,4 +1,6 @@
-// Reading a whole edition through the window's query against the raw engine loop.
+// Reading a whole edition through a window's query against the raw engine loop over the same
+// statement and the same connection, in turn within every iteration so that load from
+// elsewhere on the machine hits both alike.
 #include "BenchEdition.h"
 
 #include "store/Connection.h"
@@ -6,6 +8,9 @@
 #include "store/Statements.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -15,55 +20,74 @@ BenchEdition& edition()
     return e;
 }
 
-void RawScan(benchmark::State& state)
+// The four values of every row as text, the way the listing reads them.
+qsizetype readThroughQuery(store::Query& query)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(rawScan(edition().path(), "SELECT * FROM bible WHERE verse LIKE '%%'"));
+    query.setStatement(store::verseSearchStatement(QStringLiteral("bible"), store::PassageRequest{}));
+    query.open();
+    QString row;
+    qsizetype units = 0;
+    while (!query.eof()) {
+        row.resize(0);
+        query.appendFieldTo(u"Book", row);
+        query.appendFieldTo(u"Chapter", row);
+        query.appendFieldTo(u"Versecount", row);
+        query.appendFieldTo(u"verse", row);
+        units += row.size();
+        query.next();
+    }
+    query.close();
+    return units;
 }
 
-void QueryReadsEveryRow(benchmark::State& state)
+// The raw loop, also turning every value into UTF-16 text in one growing buffer: the part of
+// the query's cost that any reader handing Qt strings to a listing pays.
+qsizetype rawScanToUtf16(sqlite3* db, const char* sql)
 {
-    for (auto _ : state) {
-        store::Connection connection(edition().path(), store::LockingMode::Exclusive);
-        store::Query query(connection);
-        query.setStatement(store::verseSearchStatement(QStringLiteral("bible"), store::PassageRequest{}));
-        query.open();
-        qsizetype chars = 0;
-        while (!query.eof()) {
-            chars += query.fieldByName(u"Book").size() + query.fieldByName(u"Chapter").size()
-                + query.fieldByName(u"Versecount").size() + query.fieldByName(u"verse").size();
-            query.next();
-        }
-        query.close();
-        benchmark::DoNotOptimize(chars);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    QString row;
+    qsizetype units = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        row.resize(0);
+        for (int c = 0; c < 4; ++c)
+            row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
+                                         sqlite3_column_bytes(stmt, c)));
+        units += row.size();
     }
+    sqlite3_finalize(stmt);
+    return units;
 }
 
-void QueryAppendsEveryRow(benchmark::State& state)
+void QueryAgainstRawScan(benchmark::State& state)
 {
+    store::Connection connection(edition().path(), store::LockingMode::Exclusive);
+    store::Query query(connection);
+    readThroughQuery(query); // connects and warms the page cache
+    const char* const sql = "SELECT * FROM bible WHERE verse LIKE '%%'";
+    // The fastest of each: what the work costs when nothing else on the machine interferes.
+    double raw = 1e9;
+    double rawUtf16 = 1e9;
+    double read = 1e9;
     for (auto _ : state) {
-        store::Connection connection(edition().path(), store::LockingMode::Exclusive);
-        store::Query query(connection);
-        query.setStatement(store::verseSearchStatement(QStringLiteral("bible"), store::PassageRequest{}));
-        query.open();
-        QString row;
-        qsizetype chars = 0;
-        while (!query.eof()) {
-            row.resize(0);
-            query.appendFieldTo(u"Book", row);
-            query.appendFieldTo(u"Chapter", row);
-            query.appendFieldTo(u"Versecount", row);
-            query.appendFieldTo(u"verse", row);
-            chars += row.size();
-            query.next();
-        }
-        query.close();
-        benchmark::DoNotOptimize(chars);
+        const double t0 = threadCpuMs();
+        benchmark::DoNotOptimize(rawScan(connection.handle(), sql));
+        const double t1 = threadCpuMs();
+        benchmark::DoNotOptimize(rawScanToUtf16(connection.handle(), sql));
+        const double t2 = threadCpuMs();
+        benchmark::DoNotOptimize(readThroughQuery(query));
+        const double t3 = threadCpuMs();
+        raw = std::min(raw, t1 - t0);
+        rawUtf16 = std::min(rawUtf16, t2 - t1);
+        read = std::min(read, t3 - t2);
     }
+    state.counters["raw_ms"] = raw;
+    state.counters["raw_utf16_ms"] = rawUtf16;
+    state.counters["query_ms"] = read;
+    state.counters["ratio"] = read / raw;
+    state.counters["ratio_utf16"] = read / rawUtf16;
 }
 
 } // namespace
 
-BENCHMARK(QueryAppendsEveryRow)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawScan)->Unit(benchmark::kMillisecond);
-BENCHMARK(QueryReadsEveryRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(QueryAgainstRawScan)->Unit(benchmark::kMillisecond);

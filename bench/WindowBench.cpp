@@ -6,6 +6,7 @@
 #include "platform/RecordingMessageBoxes.h"
 #include "platform/RecordingPrinter.h"
 #include "platform/ScriptedSaveFilePrompt.h"
+#include "store/Connection.h"
 #include "windows/ReadingWindow.h"
 #include "windows/ListingBox.h"
 #include "windows/ReadingWindowTable.h"
@@ -33,8 +34,11 @@ constexpr char searchAll[] = "SELECT * FROM bible WHERE verse LIKE '%%'";
 
 void RawScan(benchmark::State& state)
 {
+    // A connection kept open, like the window's after its first press.
+    store::Connection connection(edition().path(), store::LockingMode::Exclusive);
+    connection.open();
     for (auto _ : state)
-        benchmark::DoNotOptimize(rawScan(edition().path(), searchAll));
+        benchmark::DoNotOptimize(rawScan(connection.handle(), searchAll));
 }
 
 struct MainWindow {

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -165,9 +166,31 @@ void Query::open()
     eof_ = rowsetRows_ == 0;
 }
 
+namespace {
+
+// Appends UTF-8 text to a UTF-16 buffer. Scripture text is mostly ASCII: the ASCII run is found
+// a word at a time and widened by Qt's vectorised Latin-1 conversion; the rest, if any, goes to
+// the UTF-8 decoder.
+void appendUtf8(QString& to, const char* bytes, std::size_t length)
+{
+    std::size_t ascii = 0;
+    for (std::uint64_t word; ascii + 8 <= length; ascii += 8) {
+        std::memcpy(&word, bytes + ascii, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    while (ascii < length && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+        ++ascii;
+    to.append(QLatin1StringView(bytes, static_cast<qsizetype>(ascii)));
+    if (ascii < length)
+        to.append(QString::fromUtf8(bytes + ascii, static_cast<qsizetype>(length - ascii)));
+}
+
+} // namespace
+
 void Query::fetchRowset()
 {
-    arena_.clear();
+    arena_.resize(0); // keeps its capacity for the next rowset
     cells_.clear();
     rowsetRows_ = 0;
     current_ = 0;
@@ -185,28 +208,31 @@ void Query::fetchRowset()
             const auto offset = static_cast<std::uint32_t>(arena_.size());
             switch (sqlite3_column_type(stmt_, c)) {
             case SQLITE_NULL:
-                cells_.push_back({offset, 0});
                 break;
+            case SQLITE_INTEGER: {
+                // Chapter and verse numbers: formatting them here spares the engine's own
+                // conversion to text, which is what it would do for sqlite3_column_text.
+                char digits[24];
+                const auto end = std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(stmt_, c)).ptr;
+                arena_.append(QLatin1StringView(digits, end - digits));
+                break;
+            }
             case SQLITE_FLOAT: {
                 const double v = sqlite3_column_double(stmt_, c);
-                QByteArray text;
                 if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
-                    text = QByteArray::number(static_cast<long long>(v));
+                    arena_.append(QString::number(static_cast<long long>(v)));
                 else
-                    text = QByteArray::number(v, 'G', 15);
-                arena_.insert(arena_.end(), text.begin(), text.end());
-                cells_.push_back({offset, static_cast<std::uint32_t>(text.size())});
+                    arena_.append(QString::number(v, 'G', 15));
                 break;
             }
             default: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
-                const int bytes = sqlite3_column_bytes(stmt_, c);
                 if (text)
-                    arena_.insert(arena_.end(), text, text + bytes);
-                cells_.push_back({offset, static_cast<std::uint32_t>(bytes)});
+                    appendUtf8(arena_, text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, c)));
                 break;
             }
             }
+            cells_.push_back({offset, static_cast<std::uint32_t>(arena_.size()) - offset});
         }
         ++rowsetRows_;
     }
@@ -260,29 +286,13 @@ const Query::Cell* Query::currentCell(QStringView name)
 QString Query::fieldByName(QStringView name)
 {
     const Cell* cell = currentCell(name);
-    return cell ? QString::fromUtf8(arena_.data() + cell->offset, cell->length) : QString();
+    return cell ? QString(arena_.constData() + cell->offset, cell->length) : QString();
 }
 
 void Query::appendFieldTo(QStringView name, QString& out)
 {
-    const Cell* cell = currentCell(name);
-    if (!cell || cell->length == 0)
-        return;
-    const char* bytes = arena_.data() + cell->offset;
-    const std::size_t length = cell->length;
-    // Scripture text is mostly ASCII: find the ASCII run a word at a time and widen it with
-    // Qt's vectorised Latin-1 conversion; the rest, if any, goes to the UTF-8 decoder.
-    std::size_t ascii = 0;
-    for (std::uint64_t word; ascii + 8 <= length; ascii += 8) {
-        std::memcpy(&word, bytes + ascii, 8);
-        if (word & 0x8080808080808080ull)
-            break;
-    }
-    while (ascii < length && static_cast<unsigned char>(bytes[ascii]) < 0x80)
-        ++ascii;
-    out.append(QLatin1StringView(bytes, static_cast<qsizetype>(ascii)));
-    if (ascii < length)
-        out.append(QString::fromUtf8(bytes + ascii, static_cast<qsizetype>(length - ascii)));
+    if (const Cell* cell = currentCell(name))
+        out.append(arena_.constData() + cell->offset, cell->length);
 }
 
 void Query::close()

@@ -72,8 +72,8 @@ private:
     int columns_ = 0;
     std::vector<QString> columnNames_;
     std::vector<FieldSlot> fieldCache_;
-    // Current rowset, row-major: rowsetRows_ rows of columns_ cells over one byte arena.
-    std::vector<char> arena_;
+    // Current rowset, row-major: rowsetRows_ rows of columns_ cells over one UTF-16 text.
+    QString arena_;
     std::vector<Cell> cells_;
     int rowsetRows_ = 0;
     int current_ = 0;
