@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QStringTokenizer>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <sqlite3.h>
 
@@ -554,6 +556,46 @@ TEST_F(ReadingWindowTest, TabRunsThroughTheDesignedOrderAndEnterStartsNothing)
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_TRUE(printer.calls().empty());
     w->hide();
+}
+
+} // namespace
+
+namespace {
+
+// Height of one laid-out line of text, with whatever fallback fonts its script needs.
+qreal laidOutLineHeight(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.height();
+}
+
+TEST_F(ReadingWindowTest, EveryScriptReadsLeftToRightAndKeepsItsTopsInFieldsAndLabels)
+{
+    // The listing box shows lines in blocks: a block must not take the direction of its first
+    // line's script, or a Hebrew book name turns every line of the block around.
+    const auto hebrew = make("TForm25");
+    EXPECT_EQ(memo(*hebrew)->document()->defaultTextOption().textDirection(), Qt::LeftToRight);
+
+    // Tibetan's fonts stand much taller than the window font: its book text must still fit.
+    file.addEdition(u"bible_tibetan"_s, u"('x', 1, 1, 'a')"_s);
+    file.addEdition(u"bible_ibrani"_s, u"('x', 1, 1, 'a')"_s);
+    for (const char* className : {"TForm1", "TForm19", "TForm25"}) {
+        const auto w = make(className);
+        const QLineEdit* book = w->findChild<QLineEdit*>(u"Edit2"_s);
+        EXPECT_GE(book->height(), laidOutLineHeight(book->font(), book->text()) + 4) << className;
+        button(*w, "Button2")->click(); // the status label then shows the book text too
+        EXPECT_TRUE(text(*w, "Label10").startsWith(book->text())) << className;
+        // A label of Latin text has the designed height; one of a taller script grows by the
+        // difference.
+        const QLabel* status = w->findChild<QLabel*>(u"Label10"_s);
+        const QLabel* latin = w->findChild<QLabel*>(u"Label2"_s);
+        EXPECT_GE(status->height() - latin->height(),
+                  laidOutLineHeight(status->font(), status->text()) - laidOutLineHeight(latin->font(), latin->text()) - 0.5)
+            << className;
+    }
 }
 
 } // namespace
