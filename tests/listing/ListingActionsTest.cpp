@@ -1,7 +1,7 @@
 #include "listing/ListingActions.h"
 #include "listing/ListingText.h"
 
-#include "EditionFixture.h"
+#include "support/EditionFile.h"
 #include "TextShown.h"
 
 #include "store/Connection.h"

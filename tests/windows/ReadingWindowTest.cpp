@@ -8,6 +8,7 @@
 #include "platform/RecordingPrinter.h"
 #include "platform/ScriptedSaveFilePrompt.h"
 #include "support/QtPrint.h"
+#include "support/EditionFile.h"
 #include "support/TempDir.h"
 #include "windows/ReadingWindowTable.h"
 
@@ -44,32 +45,16 @@ const QString longWord300 = QString(300, u'a');
 
 // A scripture file with the editions of the windows under test; the rows' texts are chosen so
 // that every window's wrap limits show in the listing.
-class ScriptureFile {
+class ScriptureFile : public EditionFile {
 public:
-    ScriptureFile() : path_(dir_.file("holybible test.db")) {}
-
-    const std::string& path() const { return path_; }
-
-    void exec(const QString& sql) const
+    void addEdition(const QString& table, const QString& values)
     {
-        sqlite3* db = nullptr;
-        sqlite3_open(path_.c_str(), &db);
-        char* error = nullptr;
-        const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-        const std::string text = error ? error : "";
-        sqlite3_free(error);
-        sqlite3_close(db);
-        if (rc != SQLITE_OK)
-            throw std::runtime_error(text);
+        exec((u"CREATE TABLE %1 (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
+              u"INSERT INTO %1 VALUES %2;"_s.arg(table, values))
+                 .toStdString());
     }
 
-    void addEdition(const QString& table, const QString& values) const
-    {
-        exec(u"CREATE TABLE %1 (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
-             u"INSERT INTO %1 VALUES %2;"_s.arg(table, values));
-    }
-
-    void addAllEditions() const
+    void addAllEditions()
     {
         addEdition(u"bible"_s, u"('Kejadian', 1, 1, 'Pada mulanya Allah menciptakan langit dan bumi.'),"
                                u"('Kejadian', 1, 2, '%1'), ('Keluaran', 1, 1, 'Inilah nama-nama')"_s.arg(longWord300));
@@ -81,10 +66,6 @@ public:
         addEdition(u"bible_persian"_s, u"('x', 1, 1, 'aaa')"_s);
         addEdition(u"bible_indonesia_tm"_s, u"('Kejadian', 1, 1, 'aaa')"_s);
     }
-
-private:
-    TempDir dir_;
-    std::string path_;
 };
 
 std::string fileBytes(const QString& path)
