@@ -154,8 +154,10 @@ void ReadingWindow::buildControls()
         }
         case ControlKind::Button: {
             auto* button = new QPushButton(spec.text.toString(), client_);
-            // No default button: Enter in an input field starts nothing.
-            button->setAutoDefault(false);
+            // No default button: Enter in an input field starts nothing. Enter on the focused
+            // button presses it, as Space does (the window is no dialog, so an auto-default
+            // button answers Enter only while it has the focus).
+            button->setAutoDefault(true);
             button->setDefault(false);
             button->setGeometry(at.left, at.top, spec.width, spec.height);
             widget = button;

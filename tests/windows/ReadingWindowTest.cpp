@@ -245,7 +245,6 @@ TEST_F(ReadingWindowTest, FontsListingBoxAndFrame)
         EXPECT_TRUE(m->tabChangesFocus());
         EXPECT_FALSE(m->isReadOnly());
         for (const QPushButton* b : w->findChildren<QPushButton*>()) {
-            EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
             EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
         }
     }
@@ -536,6 +535,11 @@ TEST_F(ReadingWindowTest, TabRunsThroughTheDesignedOrderAndEnterStartsNothing)
     EXPECT_FALSE(w->connection().connected());
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_TRUE(printer.calls().empty());
+
+    // Enter on the focused button presses it, like Space.
+    button(*w, "Button2")->setFocus();
+    QTest::keyClick(button(*w, "Button2"), Qt::Key_Return);
+    EXPECT_TRUE(w->listingText().startsWith(u"Kejadian pasal : 1 ayat : 1-5\r\n"_s));
     w->hide();
 }
 

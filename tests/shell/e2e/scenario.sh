@@ -66,8 +66,8 @@ press "$main" Tab Tab Tab
 type_into "$main" "1"
 press "$main" Tab
 type_into "$main" "3"
-# Back to "Cari <<" and press it.
-press "$main" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
+# Back to "Cari <<" and press it with Enter; "Simpan" below with Space.
+press "$main" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
 # On to "Simpan".
 press "$main" Tab Tab Tab Tab Tab space
 
