@@ -78,7 +78,7 @@ void ProgramShell::Button7Click()
     }
     const ChooserEntry& entry = entries[static_cast<std::size_t>(index)];
     services_.windowServices.messageBoxes.information(entry.message.toString());
-    if (windows::ReadingWindow* target = window(entry.instanceName); target && !entry.instanceName.isEmpty()) {
+    if (windows::ReadingWindow* target = window(entry.instanceName)) {
         target->show();
         target->raise();
         target->activateWindow();

@@ -4,7 +4,6 @@
 #include "listing/PrintAction.h"
 #include "listing/SaveAction.h"
 #include "platform/SaveFilePrompt.h"
-#include "pustakora/BuildConfig.h"
 #include "windows/ErrorReport.h"
 #include "windows/ListingBox.h"
 
@@ -68,11 +67,6 @@ int extraTextHeight(const QFont& font, const QString& text)
 }
 
 } // namespace
-
-ReadingWindow::ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices services, QWidget* owner)
-    : ReadingWindow(row, std::move(services), std::string(pustakora::databasePath), owner)
-{
-}
 
 ReadingWindow::ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices services, std::string databasePath,
                              QWidget* owner)
@@ -277,13 +271,6 @@ void ReadingWindow::applySize()
         setFixedSize(size);
     else
         resize(size);
-}
-
-void ReadingWindow::setOwner(QWidget* mainWindow)
-{
-    if (row_.isMainWindow() || parentWidget() == mainWindow)
-        return;
-    setParent(mainWindow, windowFlags());
 }
 
 void ReadingWindow::setMenuBar(QMenuBar* menuBar)

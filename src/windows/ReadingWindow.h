@@ -52,17 +52,12 @@ class ReadingWindow final : public QWidget, private listing::ActionTarget {
     Q_OBJECT
 
 public:
-    // Reads the database file fixed at build time.
-    ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices services, QWidget* owner = nullptr);
+    // Reads the scripture file at databasePath; the program passes the one fixed at build time.
     ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices services, std::string databasePath,
                   QWidget* owner = nullptr);
     ~ReadingWindow() override;
 
     const ReadingWindowRow& row() const { return row_; }
-
-    // Makes a language window owned by the main window. Call it while the window is hidden.
-    // The main window has no owner and ignores this.
-    void setOwner(QWidget* mainWindow);
 
     // Puts a menu bar above the client area; the window grows by the bar's height, so the
     // client area keeps its designed size.
@@ -81,7 +76,6 @@ public:
     bool listingEditedByHand() const { return editedByHand_; }
 
     store::Connection& connection() { return FDConnection1_; }
-    store::Query& query() { return FDQuery1_; }
     platform::SaveFilePrompt& saveDialog() { return *SaveDialog1_; }
 
     // Runs an action of this window: a busy pointer is not part of it, but every error that

@@ -435,8 +435,7 @@ TEST_F(ReadingWindowTest, AClosedLanguageWindowIsOnlyHiddenAndKeepsEverything)
 {
     const auto main = make("TForm1");
     auto russian = make("TForm15", main.get());
-    const auto persian = make("TForm21");
-    persian->setOwner(main.get());
+    const auto persian = make("TForm21", main.get());
 
     for (ReadingWindow* w : {russian.get(), persian.get()}) {
         EXPECT_EQ(w->parentWidget(), main.get());
