@@ -17,7 +17,7 @@ QByteArray utf8WithByteOrderMark(QStringView text);
 
 // The text in the named character set, if that set holds every character of it exactly: the
 // bytes read back give the same text. Nothing when a character does not fit or the set is
-// unknown. Names are iconv's ("ISO-8859-1", "CP1252"); on Windows "CP<code page>".
+// unknown. Names are the system's (see platform/OperatingSystem.h).
 std::optional<QByteArray> encodeExactly(QStringView text, const QByteArray& charset);
 
 // The saved file's bytes. SystemDefault writes the system character set only when it holds the

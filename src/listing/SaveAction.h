@@ -2,6 +2,7 @@
 
 #include "listing/ListingEncoding.h"
 #include "listing/ListingText.h"
+#include "platform/OperatingSystem.h"
 #include "platform/SaveFilePrompt.h"
 #include "store/Statements.h"
 
@@ -16,19 +17,13 @@ struct SaveSettings {
     QString dialogTitle;
 };
 
-// Which characters a file system refuses in a file name.
-enum class FileNameRules { Posix, Windows };
-#ifdef _WIN32
-inline constexpr FileNameRules hostFileNameRules = FileNameRules::Windows;
-#else
-inline constexpr FileNameRules hostFileNameRules = FileNameRules::Posix;
-#endif
+using platform::FileNameRules;
 
 // Book, " pasal ", chapter, " ayat ", first verse, "-", last verse, as typed now; the search
 // text plays no part. A character the file system refuses in a name becomes "_", so that a
 // book text like "1/2" cannot point the prompt at another folder.
 QString proposedFileName(const store::PassageRequest& inputs,
-                         FileNameRules rules = hostFileNameRules);
+                         FileNameRules rules = platform::hostFileNameRules());
 
 // The save action. Asks for a path with the proposed name; on cancel nothing changes and it
 // returns false. Otherwise it appends the output label to the listing, writes the listing's
