@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite. Exits non-zero on any failure.
 # In CI (or with --sanitize) the suite runs a second time, built with clang's AddressSanitizer
-# and UndefinedBehaviorSanitizer, which also builds and runs the fuzz targets.
+# and UndefinedBehaviorSanitizer, which also builds and runs the fuzz targets. With --windows it
+# then cross-builds the Windows program and runs its tests under Wine (tools/build-windows --test).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,7 +17,13 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 sanitize=0
 [ "${CI:-}" = "true" ] && sanitize=1
-[ "${1:-}" = "--sanitize" ] && sanitize=1
+windows=0
+for arg in "$@"; do
+  case $arg in
+    --sanitize) sanitize=1 ;;
+    --windows) windows=1 ;;
+  esac
+done
 
 [ -x tools/test-setup ] && ./tools/test-setup
 
@@ -31,4 +38,5 @@ if [ "$sanitize" = 1 ]; then
   (cd build-asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
      ctest --output-on-failure -j"$jobs")
 fi
+[ "$windows" = 1 ] && ./tools/build-windows --test
 echo "test.sh: all tests passed"

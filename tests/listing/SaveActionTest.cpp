@@ -1,71 +1,17 @@
-#include "ScopedLocale.h"
+#include "SaveFixture.h"
 #include "listing/PrintAction.h"
 #include "listing/SaveAction.h"
 #include "platform/RecordingPrinter.h"
-#include "platform/ScriptedSaveFilePrompt.h"
 #include "support/QtPrint.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
-#include <stdexcept>
-
 using listing::FileNameRules;
 using listing::ListingText;
 using listing::SaveEncoding;
-
-namespace {
-
-const QString label = QStringLiteral("TelvoranLAB Alkitab B.India");
-const QByteArray bom("\xEF\xBB\xBF");
-const QByteArray labelLine = label.toUtf8() + "\r\n";
-
-store::PassageRequest passage(QString book, QString chapter, QString first, QString last)
-{
-    store::PassageRequest r;
-    r.cari_kitab = std::move(book);
-    r.cari_pasal = std::move(chapter);
-    r.cari_ayt2 = std::move(first);
-    r.cari_ayt3 = std::move(last);
-    return r;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + path.toStdString());
-    return file.readAll();
-}
-
-struct SaveFixture {
-    TempDir dir;
-    platform::ScriptedSaveFilePrompt prompt;
-    listing::SaveSettings settings{label, SaveEncoding::Utf8, QStringLiteral("TelvoranLAB SaveFile")};
-    store::PassageRequest inputs = passage(QStringLiteral("Kejadian"), QStringLiteral("1"),
-                                           QStringLiteral("1"), QStringLiteral("5"));
-
-    QString path(const char* name) const { return QString::fromStdString(dir.file(name)); }
-
-    // Accepts the prompt with the given file and saves; returns the error text, if any.
-    std::string saveTo(ListingText& listing, const QString& file)
-    {
-        prompt.willAccept(file);
-        try {
-            EXPECT_TRUE(listing::saveListing(listing, inputs, settings, prompt));
-        } catch (const std::runtime_error& e) {
-            return e.what();
-        }
-        return {};
-    }
-};
-
-} // namespace
 
 TEST(SaveAction, ProposedFileNameIsBuiltFromTheFourPassageInputs)
 {
@@ -172,48 +118,4 @@ TEST(SaveAction, ReplacesAnExistingFileEntirely)
     ListingText listing(QStringLiteral("Kejadian 1:1\r\n"));
     EXPECT_EQ(f.saveTo(listing, file), "");
     EXPECT_EQ(readAll(file), bom + "Kejadian 1:1\r\n" + labelLine);
-}
-
-TEST(SaveAction, DefaultEncodingWritesTheLocalesSetOnlyWhenItHoldsEverything)
-{
-    ScopedLocale latin1("en_US", "ISO-8859-1");
-    SaveFixture f;
-    f.settings.encoding = SaveEncoding::SystemDefault;
-    f.settings.outputLabel = QStringLiteral("TelvoranLAB Alkitab B.Perancis");
-
-    ListingText french(QStringLiteral("Genèse 1:1--Au commencement, Dieu créa\r\n"));
-    EXPECT_EQ(f.saveTo(french, f.path("fr.txt")), "");
-    EXPECT_EQ(readAll(f.path("fr.txt")), french.text().toLatin1());
-    EXPECT_FALSE(readAll(f.path("fr.txt")).startsWith(bom));
-
-    ListingText hebrew(QStringLiteral("Genèse 1:1--בְּרֵאשִׁית בָּרָא\r\n"));
-    EXPECT_EQ(f.saveTo(hebrew, f.path("he.txt")), "");
-    EXPECT_EQ(readAll(f.path("he.txt")), bom + hebrew.text().toUtf8());
-}
-
-TEST(SaveAction, DefaultEncodingUnderAUtf8LocaleIsUtf8WithItsMark)
-{
-    ScopedLocale utf8("C.UTF-8");
-    SaveFixture f;
-    f.settings.encoding = SaveEncoding::SystemDefault;
-    ListingText listing(QStringLiteral("Kejadian 1:1\r\n"));
-    EXPECT_EQ(f.saveTo(listing, f.path("out.txt")), "");
-    EXPECT_EQ(readAll(f.path("out.txt")), bom + "Kejadian 1:1\r\n" + labelLine);
-}
-
-TEST(SaveAction, WriteErrorsKeepTheLabelInTheListing)
-{
-    SaveFixture f;
-    const struct {
-        QString path;
-        std::string error;
-    } cases[] = {
-        {f.path("missing/out.txt"), "Cannot create file \"" + f.dir.file("missing/out.txt") + "\". " + std::strerror(ENOENT)},
-        {QStringLiteral("/dev/full"), std::string("Stream write error: ") + std::strerror(ENOSPC)},
-    };
-    for (const auto& c : cases) {
-        ListingText listing(QStringLiteral("Kejadian 1:1\r\n"));
-        EXPECT_EQ(f.saveTo(listing, c.path), c.error);
-        EXPECT_EQ(listing.text(), QStringLiteral("Kejadian 1:1\r\n") + label + "\r\n");
-    }
 }

@@ -1,3 +1,4 @@
+#include "ConnectionLookup.h"
 #include "StoreFixture.h"
 
 #include "support/TempDir.h"
@@ -9,36 +10,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace store;
 
 namespace {
-
-const char* const kBibleTable = "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
-                                "INSERT INTO bible VALUES ('Kejadian', 1, 1, 'Pada mulanya');";
-
-PassageRequest genesis11()
-{
-    return {QStringLiteral("mula"), QStringLiteral("Kejadian"), QStringLiteral("1"), QStringLiteral("1"),
-            QStringLiteral("5")};
-}
-
-// Runs a passage lookup and returns the error message, or "" with the rows read.
-std::string lookup(Connection& connection, QStringList* keys = nullptr, const QString& table = QStringLiteral("bible"))
-{
-    Query query(connection);
-    query.setStatement(passageLookupStatement(table, BookMatch::Exact, genesis11()));
-    return errorOf([&] {
-        query.open();
-        const QStringList read = readKeys(query);
-        if (keys)
-            *keys = read;
-        query.close();
-    });
-}
 
 TEST(Connection, ParameterListDependsOnLocking)
 {
@@ -101,32 +75,6 @@ TEST(Connection, EngineFailuresCarryTheEngineMessage)
     std::ofstream(dir.file("text.db")) << "These are not the pages of a database, just some words in a file.\n";
     Connection notADatabase(dir.file("text.db"), LockingMode::Exclusive);
     EXPECT_EQ(lookup(notADatabase), "[FireDAC][Phys][SQLite] ERROR: file is not a database");
-}
-
-TEST(Connection, WriteProtectedFileStillReads)
-{
-    TempDir dir;
-    const std::string path = dir.file("db");
-    execScript(path, kBibleTable);
-    chmod(path.c_str(), 0444);
-    chmod(dir.path().c_str(), 0555);
-    // Root ignores permission bits, so the reading runs in a child without root's rights.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(3);
-        if (access(path.c_str(), W_OK) == 0)
-            _exit(4); // the file must really be write-protected for this reader
-        Connection connection(path, LockingMode::Exclusive);
-        QStringList keys;
-        const std::string error = lookup(connection, &keys);
-        _exit(error.empty() && keys == QStringList{"Kejadian-1:1"} ? 0 : 5);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // Whether another process's connection may write the file right now.

@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# End-to-end under Wine: the installer run silently into a fresh prefix, then the installed
+# program on a private Xvfb display, driven by keyboard as a user would: the greeting, a passage
+# lookup, a save through the system's save dialog compared byte for byte, and the farewell with
+# its two pages handed to the opener. Then the uninstaller, which must keep the scripture file
+# the user replaced, and remove the one it brought when nobody touched it.
+# Usage: run-installed.sh INSTALLER WINE-RUNNER DATABASE-PATH (the Windows path of the file)
+set -euo pipefail
+installer=$1 run=$2 dbWindowsPath=$3
+wine_user=65534
+
+work=$(mktemp -d /tmp/pustakora-wine-e2e.XXXXXX)
+chmod 755 "$work"
+xvfb="" pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  WINEPREFIX="$work/prefix" "$run" wineboot -k >/dev/null 2>&1 || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A private display: Xvfb picks a free number and writes it to fd 3.
+exec 3<> "$work/display"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# A stand-in opener: Wine hands web addresses to xdg-open, found on the Unix PATH.
+mkdir -p "$work/bin" "$work/prefix"
+cat > "$work/bin/xdg-open" <<STUB
+#!/bin/sh
+echo "\$1" >> "$work/pages.log"
+STUB
+chmod 755 "$work/bin/xdg-open"
+touch "$work/pages.log"
+chown "$wine_user:$wine_user" "$work/prefix" "$work/pages.log"
+export WINEPREFIX="$work/prefix" PATH="$work/bin:$PATH"
+
+# Unix path of a Windows path on drive C: of the prefix.
+unix_path() { local p=${1#[Cc]:\\}; printf '%s/drive_c/%s' "$WINEPREFIX" "${p//\\//}"; }
+db=$(unix_path "$dbWindowsPath")
+programDir=$(dirname "$(dirname "$db")")
+programWindowsDir=${dbWindowsPath%\\*}  # the data folder ...
+programWindowsDir=${programWindowsDir%\\*} # ... and the program's folder above it
+
+"$run" "$installer" /S || fail "the installer failed"
+[ -f "$programDir/pustakora.exe" ] || fail "no program in $programDir"
+[ -f "$db" ] || fail "no scripture file at $dbWindowsPath"
+[ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Pustakora.lnk" ] ||
+  fail "no Start-menu entry"
+original=$(sha256sum "$db" | cut -d' ' -f1)
+
+# The user's own scripture file in place of the sample: the Linux end-to-end test's fixture.
+rm -f "$db"
+sqlite3 "$db" <<'SQL'
+CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);
+INSERT INTO bible VALUES ('Kejadian', 1, 1, 'Pada mulanya Allah menciptakan langit dan bumi.');
+INSERT INTO bible VALUES ('Kejadian', 1, 2, 'Bumi belum berbentuk dan kosong; gelap gulita menutupi samudera raya, dan Roh Allah melayang-layang di atas permukaan air.');
+INSERT INTO bible VALUES ('Kejadian', 1, 3, 'Berfirmanlah Allah: "Jadilah terang." Lalu terang itu jadi.');
+INSERT INTO bible VALUES ('Kejadian', 1, 4, 'Allah melihat bahwa terang itu baik.');
+INSERT INTO bible VALUES ('Keluaran', 1, 1, 'Inilah nama-nama anak Israel.');
+SQL
+chown "$wine_user:$wine_user" "$db"
+
+window() { # waits (bounded) for a visible window whose title is exactly $1; prints its id
+  local id
+  id=$(timeout 90 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || fail "no window \"$1\""
+  echo "$id"
+}
+press() { # window-id keys...
+  local id=$1; shift
+  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+  xdotool key --delay 50 "$@"
+}
+type_into() { # replaces the focused field's text
+  xdotool key --delay 50 ctrl+a
+  xdotool type --delay 30 "$1"
+}
+
+"$run" "$programWindowsDir\\pustakora.exe" &
+pid=$!
+
+greeting=$(window "Information")
+press "$greeting" Return
+
+main=$(window "TelvoranLAB Bible V1.888888")
+# Tab order: search field (focused first), "Cari <<", listing, book, chapter, "Cari ayat",
+# "Simpan", first verse, last verse.
+press "$main" Tab Tab Tab
+type_into "Kejadian"
+press "$main" Tab
+type_into "1"
+press "$main" Tab Tab Tab
+type_into "1"
+press "$main" Tab
+type_into "3"
+press "$main" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
+press "$main" Tab Tab Tab Tab Tab space
+
+# The system's save dialog, with the proposed name; a full path typed into its name field.
+dialog=$(window "TelvoranLAB Bible SaveFile")
+press "$dialog" ctrl+a
+xdotool type --delay 30 'C:\saved listing.txt'
+press "$dialog" Return
+saved="$WINEPREFIX/drive_c/saved listing.txt"
+for _ in $(seq 300); do [ -s "$saved" ] && break; sleep 0.1; done
+[ -s "$saved" ] || fail "nothing was saved"
+sleep 1 # the file is written in one go; let the program close it
+
+expected="$work/expected.txt"
+printf '\xef\xbb\xbf%s' \
+'Kejadian pasal : 1 ayat : 1-3
+Kejadian-1:1--Pada mulanya Allah menciptakan 
+langit dan bumi.
+Kejadian-1:2--Bumi belum berbentuk dan kosong; gelap gulita 
+menutupi samudera raya, dan Roh Allah melayang-layang di atas permukaan 
+air.
+Kejadian-1:3--Berfirmanlah Allah: "Jadilah terang." Lalu terang itu 
+jadi.
+TelvoranLAB Alkitab B.Indonesia
+' | sed 's/$/\r/' > "$expected"
+if ! cmp "$expected" "$saved"; then
+  echo "--- expected"; od -c "$expected" | head -40
+  echo "--- saved"; od -c "$saved" | head -40
+  fail "saved file differs"
+fi
+
+# Alt+F4 is the system's close of the main window.
+press "$main" alt+F4
+farewell=$(window "Information")
+press "$farewell" Return
+
+for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end after the farewell"
+wait "$pid" || fail "the program exited with an error"
+pid=""
+
+for _ in $(seq 100); do [ "$(wc -l < "$work/pages.log")" -ge 2 ] && break; sleep 0.1; done
+printf '%s\n' "https://www.youtube.com/@TelvoranLAB" "https://telvoranlab.example/toko" > "$work/pages.expected"
+cmp "$work/pages.expected" "$work/pages.log" || { cat "$work/pages.log"; fail "pages handed to the opener"; }
+
+# The uninstaller keeps the scripture file the user replaced ...
+# _?= makes it run in place and return when done, rather than from a copy in the background.
+uninstall() { "$run" "$programWindowsDir\\uninstall.exe" /S "_?=$programWindowsDir"; }
+uninstall || fail "the uninstaller failed"
+[ -f "$programDir/pustakora.exe" ] && fail "the program is still installed"
+[ -f "$db" ] || fail "the uninstaller deleted the user's scripture file"
+# ... and removes the one it brought, untouched.
+rm -f "$db"
+"$run" "$installer" /S || fail "the second install failed"
+[ "$(sha256sum "$db" | cut -d' ' -f1)" = "$original" ] || fail "the sample scripture file differs"
+uninstall || fail "the second uninstall failed"
+[ -e "$db" ] && fail "the uninstaller kept its own, unchanged scripture file"
+[ -e "$programDir/pustakora.exe" ] && fail "the program is still installed"
+echo "end-to-end under Wine: passed"
