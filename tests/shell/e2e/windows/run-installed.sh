@@ -14,7 +14,7 @@ chmod 755 "$work"
 xvfb="" pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  WINEPREFIX="$work/prefix" "$run" wineboot -k >/dev/null 2>&1 || true
+  WINEPREFIX="$work/prefix" "$run" --stop >/dev/null 2>&1 || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -38,7 +38,8 @@ STUB
 chmod 755 "$work/bin/xdg-open"
 touch "$work/pages.log"
 chown "$wine_user:$wine_user" "$work/prefix" "$work/pages.log"
-export WINEPREFIX="$work/prefix" PATH="$work/bin:$PATH"
+# As installed: no Qt or runtime DLLs from outside the program folder.
+export WINEPREFIX="$work/prefix" PATH="$work/bin:$PATH" PUSTAKORA_WINE_BARE=1
 
 # Unix path of a Windows path on drive C: of the prefix.
 unix_path() { local p=${1#[Cc]:\\}; printf '%s/drive_c/%s' "$WINEPREFIX" "${p//\\//}"; }
@@ -73,7 +74,7 @@ window() { # waits (bounded) for a visible window whose title is exactly $1; pri
 }
 press() { # window-id keys...
   local id=$1; shift
-  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+  xdotool windowfocus --sync "$id"
   xdotool key --delay 50 "$@"
 }
 type_into() { # replaces the focused field's text
@@ -101,9 +102,12 @@ type_into "3"
 press "$main" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
 press "$main" Tab Tab Tab Tab Tab space
 
-# The system's save dialog, with the proposed name; a full path typed into its name field.
+# The system's save dialog, with the proposed name in its name field, which a full path replaces.
+# Wine 8 leaves this dialog unpainted on a display without a window manager, but it takes keys;
+# its name field has the focus once the dialog has been built.
 dialog=$(window "TelvoranLAB Bible SaveFile")
-press "$dialog" ctrl+a
+sleep 2
+press "$dialog" End shift+Home
 xdotool type --delay 30 'C:\saved listing.txt'
 press "$dialog" Return
 saved="$WINEPREFIX/drive_c/saved listing.txt"
@@ -112,7 +116,9 @@ for _ in $(seq 300); do [ -s "$saved" ] && break; sleep 0.1; done
 sleep 1 # the file is written in one go; let the program close it
 
 expected="$work/expected.txt"
-printf '\xef\xbb\xbf%s' \
+# The main window saves in the system code page, 1252 here, which holds this text: no mark, and
+# the same bytes as the Linux build writes after its mark.
+printf '%s' \
 'Kejadian pasal : 1 ayat : 1-3
 Kejadian-1:1--Pada mulanya Allah menciptakan 
 langit dan bumi.
@@ -134,20 +140,27 @@ press "$main" alt+F4
 farewell=$(window "Information")
 press "$farewell" Return
 
-for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "the program did not end after the farewell"
 wait "$pid" || fail "the program exited with an error"
 pid=""
 
-for _ in $(seq 100); do [ "$(wc -l < "$work/pages.log")" -ge 2 ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ "$(wc -l < "$work/pages.log")" -ge 2 ] && break; sleep 0.1; done
 printf '%s\n' "https://www.youtube.com/@TelvoranLAB" "https://telvoranlab.example/toko" > "$work/pages.expected"
-cmp "$work/pages.expected" "$work/pages.log" || { cat "$work/pages.log"; fail "pages handed to the opener"; }
+# Wine's shell hands each address to the Unix opener twice, from processes of its own that race:
+# the order of arrival says nothing here (the order the program keeps is tested on Linux, and by
+# the shell's unit tests). What counts is that exactly these two pages were handed over.
+sleep 2
+sort -u "$work/pages.log" > "$work/pages.handed"
+sort "$work/pages.expected" | cmp - "$work/pages.handed" || { cat "$work/pages.log"; fail "pages handed to the opener"; }
 
 # The uninstaller keeps the scripture file the user replaced ...
-# _?= makes it run in place and return when done, rather than from a copy in the background.
-uninstall() { "$run" "$programWindowsDir\\uninstall.exe" /S "_?=$programWindowsDir"; }
+# It goes on from a copy of itself in the background (Wine quotes an "_?=" argument holding
+# spaces, which NSIS then does not take), so wait for every program of the prefix to end.
+uninstall() { "$run" "$programWindowsDir\\uninstall.exe" /S && "$run" --wait; }
 uninstall || fail "the uninstaller failed"
-[ -f "$programDir/pustakora.exe" ] && fail "the program is still installed"
+[ -e "$programDir/pustakora.exe" ] && fail "the program is still installed"
+[ -e "$programDir/uninstall.exe" ] && fail "the uninstaller is still there"
 [ -f "$db" ] || fail "the uninstaller deleted the user's scripture file"
 # ... and removes the one it brought, untouched.
 rm -f "$db"
