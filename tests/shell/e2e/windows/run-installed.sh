@@ -2,8 +2,9 @@
 # End-to-end under Wine: the installer run silently into a fresh prefix, then the installed
 # program on a private Xvfb display, driven by keyboard as a user would: the greeting, a passage
 # lookup, a save through the system's save dialog compared byte for byte, and the farewell with
-# its two pages handed to the opener. Then the uninstaller, which must keep the scripture file
-# the user replaced, and remove the one it brought when nobody touched it.
+# its two pages handed to the opener; on the way, the application title. Then the uninstaller,
+# which must keep the scripture file the user replaced, and remove the one it brought when nobody
+# touched it.
 # Usage: run-installed.sh INSTALLER WINE-RUNNER DATABASE-PATH (the Windows path of the file)
 set -euo pipefail
 installer=$1 run=$2 dbWindowsPath=$3
@@ -89,6 +90,12 @@ greeting=$(window "Information")
 press "$greeting" Return
 
 main=$(window "TelvoranLAB Bible V1.888888")
+# The application title as the installed pustakora.exe makes it: the caption of the plain box
+# that "Pilih" shows when no language is chosen. "Pilih" comes just before the search field.
+press "$main" shift+Tab space
+titled=$(window "pustakora")
+press "$titled" Return
+press "$main" Tab
 # Tab order: search field (focused first), "Cari <<", listing, book, chapter, "Cari ayat",
 # "Simpan", first verse, last verse.
 press "$main" Tab Tab Tab
@@ -105,13 +112,18 @@ press "$main" Tab Tab Tab Tab Tab space
 # The system's save dialog, with the proposed name in its name field, which a full path replaces.
 # Wine 8 leaves this dialog unpainted on a display without a window manager, but it takes keys;
 # its name field has the focus once the dialog has been built.
+# Keys that reach it before its name field is ready are lost, so the typing is repeated (at most
+# three times) while the dialog is still open.
 dialog=$(window "TelvoranLAB Bible SaveFile")
-sleep 2
-press "$dialog" End shift+Home
-xdotool type --delay 30 'C:\saved listing.txt'
-press "$dialog" Return
 saved="$WINEPREFIX/drive_c/saved listing.txt"
-for _ in $(seq 300); do [ -s "$saved" ] && break; sleep 0.1; done
+for attempt in 1 2 3; do
+  sleep 2
+  press "$dialog" End shift+Home
+  xdotool type --delay 30 'C:\saved listing.txt'
+  press "$dialog" Return
+  for _ in $(seq 150); do [ -s "$saved" ] && break 2; sleep 0.1; done
+  xdotool search --onlyvisible --name "^TelvoranLAB Bible SaveFile\$" >/dev/null || break
+done
 [ -s "$saved" ] || fail "nothing was saved"
 sleep 1 # the file is written in one go; let the program close it
 
