@@ -24,6 +24,9 @@ int main(int argc, char* argv[])
         [](QWidget* window) { return std::make_unique<platform::QtSaveFilePrompt>(window); },
         windows::applicationTitle(QCoreApplication::applicationFilePath())};
     shell::ProgramShell shell({windowServices, pageOpener, pustakora::databasePath});
+    // exit, not quit: quit would first ask every window to close again, which would run their
+    // close steps; the windows simply go with the program.
+    QObject::connect(&shell, &shell::ProgramShell::ended, &app, [] { QCoreApplication::exit(0); });
     shell.start();
     return QApplication::exec();
 }

@@ -7,6 +7,7 @@
 #include "windows/ErrorReport.h"
 #include "windows/ListingBox.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -290,6 +291,14 @@ void ReadingWindow::resizeEvent(QResizeEvent* event)
     if (menuBar_)
         menuBar_->setGeometry(0, 0, width(), menuBar_->sizeHint().height());
     QWidget::resizeEvent(event);
+}
+
+void ReadingWindow::closeEvent(QCloseEvent* event)
+{
+    // Nobody can refuse the close: a language window hides, the main window's owner ends the
+    // program.
+    QWidget::closeEvent(event);
+    emit closeRequested();
 }
 
 QWidget* ReadingWindow::control(Control which) const

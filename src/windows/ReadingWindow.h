@@ -92,8 +92,14 @@ public:
     // Wraps the listing at CharLimit UTF-16 units: reads it once and writes it back once.
     void AddLineBreaksToMemo(QPlainTextEdit* Memo, int CharLimit);
 
+signals:
+    // The window's close step has run: the user (or the system) asked to close it. Sent once
+    // per request, from the window's own close step, after every event filter.
+    void closeRequested();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // listing::ActionTarget: the actions write here, the widget is refreshed once afterwards.
