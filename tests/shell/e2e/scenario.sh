@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Greeting, a passage lookup, a save through the save dialog, and the farewell.
 set -euo pipefail
-program=$1 database=$2 closeTool=$3
+program=$1 database=$2
+closeTool=("${@:3}") # a command and its first arguments; the window id is appended
 
 work=$(mktemp -d)
 pid=""
@@ -99,7 +100,7 @@ if ! cmp "$expected" "$saved"; then
   fail "saved file differs"
 fi
 
-"$closeTool" "$main"
+"${closeTool[@]}" "$main"
 farewell=$(window "Information")
 press "$farewell" Return
 
