@@ -11,7 +11,8 @@ cd "$(dirname "$0")"
   libgtest-dev libgmock-dev libbenchmark-dev \
   python3 libsword-utils sword-text-web sword-text-sparv \
   cups printer-driver-cups-pdf poppler-utils locales \
-  xvfb xdotool x11-utils xauth libx11-dev icewm fonts-noto-core fonts-noto-cjk
+  xvfb xdotool x11-utils xauth libx11-dev icewm fonts-noto-core fonts-noto-cjk \
+  dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 
 jobs=$(nproc)
 sanitize=0

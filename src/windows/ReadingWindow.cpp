@@ -7,6 +7,8 @@
 #include "windows/ErrorReport.h"
 #include "windows/ListingBox.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -54,6 +56,17 @@ QFont listingFont()
 
 std::size_t indexOf(Control control) { return static_cast<std::size_t>(control); }
 
+// What a screen reader says for the controls whose text alone would not tell what they are.
+constexpr char16_t listingName[] = u"Daftar ayat";
+constexpr char16_t countDescription[] = u"Jumlah ayat yang ditemukan";
+constexpr char16_t statusDescription[] = u"Keterangan pencarian terakhir";
+
+// Each input and the caption above it.
+constexpr std::pair<Control, Control> inputCaptions[] = {
+    {Control::Edit2, Control::Label2}, {Control::Edit3, Control::Label3}, {Control::Edit4, Control::Label8},
+    {Control::Edit5, Control::Label9}, {Control::Edit1, Control::Label4},
+};
+
 // How much taller a line of this text stands than a line of the font itself: the fallback
 // fonts of some scripts (Tibetan, say) need more room than the window font gives.
 int extraTextHeight(const QFont& font, const QString& text)
@@ -65,6 +78,14 @@ int extraTextHeight(const QFont& font, const QString& text)
     const QTextLine line = layout.createLine();
     layout.endLayout();
     return std::max(0, static_cast<int>(std::ceil(line.height())) - QFontMetrics(font).height());
+}
+
+// A reading window is a window to assistive technology, not a plain panel.
+QAccessibleInterface* readingWindowAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(ReadingWindow::staticMetaObject.className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
 }
 
 } // namespace
@@ -79,6 +100,8 @@ ReadingWindow::ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices 
       FDQuery1_(FDConnection1_, QStringLiteral("FDQuery1"))
 {
     Q_ASSERT(services_.makeSaveDialog);
+    static const bool accessibleInstalled = (QAccessible::installFactory(readingWindowAccessible), true);
+    Q_UNUSED(accessibleInstalled);
     setObjectName(row_.instanceName.toString());
     setProperty("windowClass", row_.className.toString());
     setWindowTitle(row_.caption.toString());
@@ -94,6 +117,7 @@ ReadingWindow::ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices 
 
     SaveDialog1_ = services_.makeSaveDialog(this);
     buildControls();
+    nameForAssistiveTechnology();
     applyTabOrder();
     connectActions();
     applyFrame();
@@ -217,6 +241,27 @@ void ReadingWindow::fitLabel(QLabel* label) const
     label->resize(label->sizeHint().width(), row_.font.labelHeight + extraTextHeight(label->font(), label->text()));
 }
 
+void ReadingWindow::nameForAssistiveTechnology()
+{
+    // An input is announced by its caption, then its content; the buddy also tells assistive
+    // technology which label names it. No caption has a mnemonic, so nothing visible changes.
+    for (const auto& [input, caption] : inputCaptions) {
+        auto* label = static_cast<QLabel*>(control(caption));
+        label->setBuddy(control(input));
+        control(input)->setAccessibleName(label->text());
+    }
+    memo1_->setAccessibleName(QString::fromUtf16(listingName));
+    // The count and status labels keep their text as their name: the value is what is read.
+    // The name is given at the end of each action that set the label (announceLabels), so a
+    // screen reader hears the final value once, not each step on the way.
+    for (QLabel* label : {label7_, label10_})
+        label->setAccessibleName(label->text());
+    label7_->setAccessibleDescription(QString::fromUtf16(countDescription));
+    label10_->setAccessibleDescription(QString::fromUtf16(statusDescription));
+    if (comboBox1_)
+        comboBox1_->setAccessibleName(controlSpec(Control::ComboBox1).text.toString());
+}
+
 void ReadingWindow::applyTabOrder()
 {
     std::vector<const ControlSpec*> stops;
@@ -338,9 +383,11 @@ void ReadingWindow::runAction(const std::function<void()>& action)
             } catch (...) {
                 // What the action wrote before it failed stays, and is shown before the error.
                 showListing();
+                announceLabels();
                 throw;
             }
             showListing();
+            announceLabels();
         },
         services_.messageBoxes, services_.applicationTitle);
 }
@@ -389,16 +436,23 @@ void ReadingWindow::AddLineBreaksToMemo(QPlainTextEdit* Memo, int CharLimit)
 
 void ReadingWindow::setListingText(QString text) { listing_.setText(std::move(text)); }
 
-void ReadingWindow::setCountLabel(const QString& text)
+void ReadingWindow::setCountLabel(const QString& text) { setLabel(label7_, text); }
+
+void ReadingWindow::setStatusLabel(const QString& text) { setLabel(label10_, text); }
+
+void ReadingWindow::setLabel(QLabel* label, const QString& text)
 {
-    label7_->setText(text);
-    fitLabel(label7_);
+    label->setText(text);
+    fitLabel(label);
+    if (std::find(labelsToAnnounce_.begin(), labelsToAnnounce_.end(), label) == labelsToAnnounce_.end())
+        labelsToAnnounce_.push_back(label);
 }
 
-void ReadingWindow::setStatusLabel(const QString& text)
+void ReadingWindow::announceLabels()
 {
-    label10_->setText(text);
-    fitLabel(label10_);
+    // Every label the action set is announced, even with the value it had: the user asked.
+    for (QLabel* label : std::exchange(labelsToAnnounce_, {}))
+        label->setAccessibleName(label->text());
 }
 
 QString ReadingWindow::listingText() const { return editedByHand_ ? widgetText() : listing_.text(); }

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 class QComboBox;
@@ -111,8 +112,11 @@ private:
     void applyFrame();
     void applySize(); // the client area at its designed size, below the menu bar if any
     void applyTabOrder();
+    void nameForAssistiveTechnology();
     void connectActions();
     void fitLabel(QLabel* label) const;
+    void setLabel(QLabel* label, const QString& text);
+    void announceLabels();
     store::PassageRequest passageRequest() const;
     listing::LookupSettings lookupSettings() const;
 
@@ -146,6 +150,7 @@ private:
     QString shown_;             // the text last given to the widget, sharing listing_'s data
     bool editedByHand_ = false; // the widget holds the user's edit, not listing_
     bool settingWidget_ = false;  // the widget is being filled by the program
+    std::vector<QLabel*> labelsToAnnounce_; // set by the running action, announced at its end
 };
 
 } // namespace windows

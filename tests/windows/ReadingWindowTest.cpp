@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -579,6 +580,46 @@ TEST_F(ReadingWindowTest, EveryScriptReadsLeftToRightAndKeepsItsTopsInFieldsAndL
         EXPECT_GE(status->height() - latin->height(),
                   laidOutLineHeight(status->font(), status->text()) - laidOutLineHeight(latin->font(), latin->text()) - 0.5)
             << className;
+    }
+}
+
+QString accessibleText(QObject* object, QAccessible::Text which)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    return iface ? iface->text(which) : u"<none>"_s;
+}
+
+TEST_F(ReadingWindowTest, ScreenReadersHearInputsByCaptionAndLabelsByValue)
+{
+    const struct {
+        const char* input;
+        const char16_t* caption;
+    } inputs[] = {{"Edit2", u"Kitab"}, {"Edit3", u"Pasal"}, {"Edit4", u"Ayat"}, {"Edit5", u"s/d"}, {"Edit1", u"Isi ayat"}};
+    for (const char* className : {"TForm1", "TForm3", "TForm13", "TForm15", "TForm21", "TForm26"}) {
+        SCOPED_TRACE(className);
+        const auto w = make(className);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(w.get())->role(), QAccessible::Window);
+        for (const auto& [input, caption] : inputs) {
+            QLineEdit* edit = w->findChild<QLineEdit*>(QString::fromLatin1(input));
+            EXPECT_EQ(accessibleText(edit, QAccessible::Name), QString::fromUtf16(caption)) << input;
+            EXPECT_EQ(accessibleText(edit, QAccessible::Value), edit->text()) << input;
+        }
+        EXPECT_EQ(accessibleText(memo(*w), QAccessible::Name), u"Daftar ayat"_s);
+        QLabel* count = w->findChild<QLabel*>(u"Label7"_s);
+        QLabel* status = w->findChild<QLabel*>(u"Label10"_s);
+        EXPECT_EQ(accessibleText(count, QAccessible::Description), u"Jumlah ayat yang ditemukan"_s);
+        EXPECT_EQ(accessibleText(status, QAccessible::Description), u"Keterangan pencarian terakhir"_s);
+        EXPECT_EQ(accessibleText(button(*w, "Button2"), QAccessible::Name), u"Cari <<"_s);
+        if (w->languageChooser()) {
+            EXPECT_EQ(accessibleText(w->languageChooser(), QAccessible::Name), u"Pilih bahasa"_s);
+        }
+        // The labels' names are their values, before and after an action, failed or not.
+        EXPECT_EQ(accessibleText(count, QAccessible::Name), u"0"_s);
+        EXPECT_EQ(accessibleText(status, QAccessible::Name), u"--"_s);
+        setText(*w, "Edit1", u"a"_s);
+        button(*w, "Button3")->click();
+        EXPECT_EQ(accessibleText(count, QAccessible::Name), count->text());
+        EXPECT_EQ(accessibleText(status, QAccessible::Name), status->text());
     }
 }
 

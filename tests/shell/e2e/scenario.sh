@@ -24,14 +24,7 @@ chmod +x "$work/bin/xdg-open"
 # The scripture fixture at the path compiled into the program.
 mkdir -p "$(dirname "$database")"
 rm -f "$database"
-sqlite3 "$database" <<'SQL'
-CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);
-INSERT INTO bible VALUES ('Kejadian', 1, 1, 'Pada mulanya Allah menciptakan langit dan bumi.');
-INSERT INTO bible VALUES ('Kejadian', 1, 2, 'Bumi belum berbentuk dan kosong; gelap gulita menutupi samudera raya, dan Roh Allah melayang-layang di atas permukaan air.');
-INSERT INTO bible VALUES ('Kejadian', 1, 3, 'Berfirmanlah Allah: "Jadilah terang." Lalu terang itu jadi.');
-INSERT INTO bible VALUES ('Kejadian', 1, 4, 'Allah melihat bahwa terang itu baik.');
-INSERT INTO bible VALUES ('Keluaran', 1, 1, 'Inilah nama-nama anak Israel.');
-SQL
+sqlite3 "$database" < "$(dirname "$0")/fixture.sql"
 
 # Waits (bounded) for a visible window whose title is exactly $1; prints its id.
 window() {
