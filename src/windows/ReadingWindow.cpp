@@ -88,6 +88,18 @@ QAccessibleInterface* readingWindowAccessible(const QString& className, QObject*
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
 }
 
+// The height of the label's text laid out on the label's own screen.
+int lineHeight(QLabel* label)
+{
+    if (label->text().isEmpty())
+        return 0;
+    QTextLayout layout(label->text(), label->font(), label);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return static_cast<int>(std::ceil(line.height()));
+}
+
 } // namespace
 
 ReadingWindow::ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices services, std::string databasePath,
@@ -236,9 +248,10 @@ void ReadingWindow::buildControls()
 
 void ReadingWindow::fitLabel(QLabel* label) const
 {
-    // Label widths follow the text; the height is the one the window font gives a label,
-    // unless the text's own fonts need more.
-    label->resize(label->sizeHint().width(), row_.font.labelHeight + extraTextHeight(label->font(), label->text()));
+    // Label widths follow the text; the height is the one the design's font gives a label,
+    // unless the fonts that draw the text stand taller (a fallback for the design's font, a
+    // script such as Tibetan): a label is never shorter than its line, or descenders are cut.
+    label->resize(label->sizeHint().width(), std::max(row_.font.labelHeight, lineHeight(label)));
 }
 
 void ReadingWindow::nameForAssistiveTechnology()
