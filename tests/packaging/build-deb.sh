@@ -9,3 +9,5 @@ rm -rf "$out"
 mkdir -p "$out"
 cd "$build"
 cpack -G DEB -B "$out" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip
+# The staging copy holds the whole sample database again; the package is what the tests read.
+rm -rf "$out/_CPack_Packages"
