@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Debian package from this build into a folder of its own, so a package the
 # developer made with `cpack -G DEB` in the build folder is left alone. gzip instead of the
-# release's xz: the same files, about 15 s instead of 90 s for the sample database.
+# release's xz: the same files, about 15 s instead of two minutes for the sample database.
 # Usage: build-deb.sh BUILD_DIR OUTPUT_DIR
 set -euo pipefail
 build=$1 out=$2
