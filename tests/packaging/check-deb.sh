@@ -16,7 +16,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Section)" = text ] || fail "Section: $(field Section)"
 [ "$(field Priority)" = optional ] || fail "Priority: $(field Priority)"
-[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer: $(field Maintainer)"
+maintainer_form='^[^<]+ <[^@>]+@[^>]+>$'
+[[ "$(field Maintainer)" =~ $maintainer_form ]] || fail "Maintainer: $(field Maintainer)"
 [ "$(field Recommends)" = "fonts-noto-core, fonts-noto-cjk" ] || fail "Recommends: $(field Recommends)"
 # Computed from the program by dpkg-shlibdeps, not written by hand.
 for library in libc6 libqt6core6 libqt6widgets6 libqt6printsupport6 libsqlite3-0; do

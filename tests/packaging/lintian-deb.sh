@@ -16,4 +16,4 @@ report=$(grep -v '^running with root privileges' <<<"$report" || true)
 echo "$report"
 kept=$(grep -E '^[EW]: ' <<<"$report" | grep -vE '^W: pustakora: no-manual-page \[usr/bin/pustakora-[^]]+\]$' || true)
 [ -z "$kept" ] || { echo "FAIL: lintian reports errors or warnings:" >&2; echo "$kept" >&2; exit 1; }
-echo "lintian: no errors, no warnings"
+echo "lintian: no errors, and no warnings but those let through above"
