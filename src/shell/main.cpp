@@ -8,11 +8,18 @@
 #include "windows/ApplicationTitle.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("pustakora"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.telvoranlab.Pustakora"));
+    // Every window, message box and dialog takes the application icon from here.
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/pustakora-48.png"));
+    icon.addFile(QStringLiteral(":/icons/pustakora-128.png"));
+    icon.addFile(QStringLiteral(":/icons/pustakora-256.png"));
+    QApplication::setWindowIcon(icon);
     // Only the main window's close ends the program, after its farewell.
     QApplication::setQuitOnLastWindowClosed(false);
 
