@@ -74,12 +74,14 @@ def application():
 
 def top_level(app, role, name=None):
     for i in range(app.childCount):
-        child = app.getChildAtIndex(i)
-        if child is None or child.getRole() != role:
-            continue
-        if name is None or child.name == name:
-            if pyatspi.STATE_SHOWING in child.getState().getStates():
+        try:
+            child = app.getChildAtIndex(i)
+            if child is None or child.getRole() != role:
+                continue
+            if (name is None or child.name == name) and pyatspi.STATE_SHOWING in child.getState().getStates():
                 return child
+        except GLib.GError:
+            continue  # a window that went away while we looked
     return None
 
 
