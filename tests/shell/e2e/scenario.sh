@@ -13,11 +13,13 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A stand-in browser opener that only records the pages handed to it.
+# A stand-in browser opener that only records the pages handed to it. Each page gets an opener
+# process of its own, started in the order the program hands them over but free to write in any
+# order: each line carries its process id, which the system hands out in increasing order.
 mkdir -p "$work/bin"
 cat > "$work/bin/xdg-open" <<STUB
 #!/bin/sh
-echo "\$1" >> "$work/pages.log"
+echo "\$\$ \$1" >> "$work/pages.log"
 STUB
 chmod +x "$work/bin/xdg-open"
 
@@ -104,5 +106,7 @@ pid=""
 
 for _ in $(seq 50); do [ "$(wc -l < "$work/pages.log" 2>/dev/null || echo 0)" -ge 2 ] && break; sleep 0.1; done
 printf '%s\n' "https://www.youtube.com/@TelvoranLAB" "https://telvoranlab.example/toko" > "$work/pages.expected"
-cmp "$work/pages.expected" "$work/pages.log" || { cat "$work/pages.log"; fail "pages handed to the browser"; }
+sleep 0.5 # an opener too many would have written by now
+sort -n "$work/pages.log" | cut -d' ' -f2- > "$work/pages.opened"
+cmp "$work/pages.expected" "$work/pages.opened" || { cat "$work/pages.log"; fail "pages handed to the browser"; }
 echo "end-to-end: passed"
