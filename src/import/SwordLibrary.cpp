@@ -1,0 +1,230 @@
+#include "import/SwordLibrary.h"
+
+#include "import/Canon.h"
+#include "import/ImportError.h"
+#include "import/Interrupt.h"
+#include "import/VerseText.h"
+
+#include <localemgr.h>
+#include <markupfiltmgr.h>
+#include <swfilter.h>
+#include <swlocale.h>
+#include <swmgr.h>
+#include <swmodule.h>
+#include <versekey.h>
+#include <versificationmgr.h>
+
+#include <cstring>
+#include <string>
+
+namespace import {
+
+namespace {
+
+// SWORD's option names and the values that leave only the verse text.
+constexpr const char* plainOptions[][2] = {
+    {"Footnotes", "Off"},
+    {"Headings", "Off"},
+    {"Cross-references", "Off"},
+    {"Strong's Numbers", "Off"},
+    {"Morphological Tags", "Off"},
+    {"Lemmas", "Off"},
+    {"Glosses", "Off"},
+    {"Morpheme Segmentation", "Off"},
+    {"Transliterated Forms", "Off"},
+    {"Enumerations", "Off"},
+    {"Hebrew Vowel Points", "On"},
+    {"Hebrew Cantillation", "On"},
+    {"Greek Accents", "On"},
+    {"Arabic Vowel Points", "On"},
+    {"Textual Variants", "Primary Reading"},
+};
+
+bool tagNameIs(const char* tag, const char* name)
+{
+    const std::size_t n = std::strlen(name);
+    return std::strncmp(tag, name, n) == 0 && (tag[n] == ' ' || tag[n] == '>' || tag[n] == '/');
+}
+
+// Marks, in the module's own markup, the places where a removed note, a quotation or added words
+// stood, so that the plain text keeps words apart there (SWORD's plain filters glue them). Also
+// cuts what follows the end of the book: some modules append a glossary to their last verse.
+std::string markSoftBreaks(const char* raw)
+{
+    std::string out;
+    out.reserve(std::strlen(raw) + 16);
+    for (const char* p = raw; *p; ++p) {
+        if (*p != '<') {
+            out += *p;
+            continue;
+        }
+        const char* end = std::strchr(p, '>');
+        if (!end) {
+            out += p;
+            break;
+        }
+        const std::string tag(p, end + 1);
+        const char* name = p + 1;
+        const bool closing = *name == '/';
+        if (closing)
+            ++name;
+        if (tagNameIs(name, "div")
+            && (tag.find("type=\"glossary\"") != std::string::npos
+                || (tag.find("type=\"book\"") != std::string::npos && tag.find("eID=") != std::string::npos)))
+            break;
+        if (!closing && tagNameIs(name, "div") && tag.find("x-preverse") != std::string::npos
+            && tag.find("sID=") != std::string::npos) {
+            // What a module files before a verse (its headings) is not verse text. SWORD
+            // drops it only while collecting entry attributes, which costs more than the rest
+            // of the rendering together; this does the same without them.
+            const char* close = nullptr;
+            for (const char* t = std::strstr(end, "<div"); t && !close; t = std::strstr(t + 1, "<div")) {
+                const char* tEnd = std::strchr(t, '>');
+                if (!tEnd)
+                    break;
+                const std::string candidate(t, tEnd + 1);
+                if (candidate.find("x-preverse") != std::string::npos && candidate.find("eID=") != std::string::npos)
+                    close = tEnd;
+            }
+            if (close) {
+                p = close;
+                continue;
+            }
+        }
+        const bool soft = tagNameIs(name, "q") || tagNameIs(name, "transChange");
+        if (soft)
+            out += '\x01';
+        out += tag;
+        if (closing && tagNameIs(name, "note"))
+            out += '\x01';
+        p = end;
+    }
+    return out;
+}
+
+// Runs as the module's first filter, on the entry as read, before SWORD's own rendering.
+class SoftBreakFilter : public sword::SWFilter {
+public:
+    char processText(sword::SWBuf& text, const sword::SWKey*, const sword::SWModule*) override
+    {
+        if (text.length() == 0)
+            return 0;
+        const std::string marked = markSoftBreaks(text.c_str());
+        text = marked.c_str();
+        return 0;
+    }
+};
+
+QString toQString(const char* text)
+{
+    return QString::fromUtf8(text ? text : "");
+}
+
+} // namespace
+
+SwordLibrary::SwordLibrary()
+    : softBreaks_(std::make_unique<SoftBreakFilter>()), manager_(std::make_unique<sword::SWMgr>(new sword::MarkupFilterMgr(sword::FMT_PLAIN)))
+{
+    for (const auto& option : plainOptions)
+        manager_->setGlobalOption(option[0], option[1]);
+}
+
+SwordLibrary::~SwordLibrary() = default;
+
+std::vector<ModuleInfo> SwordLibrary::bibleModules()
+{
+    std::vector<ModuleInfo> modules;
+    for (const auto& [name, module] : manager_->getModules()) {
+        if (std::strcmp(module->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
+            continue;
+        modules.push_back({toQString(name.c_str()), toQString(module->getLanguage()), toQString(module->getDescription())});
+    }
+    return modules;
+}
+
+bool SwordLibrary::hasModule(const QString& name)
+{
+    const sword::SWModule* module = manager_->getModule(name.toUtf8().constData());
+    return module && std::strcmp(module->getType(), sword::SWMgr::MODTYPE_BIBLES) == 0;
+}
+
+ScriptureText SwordLibrary::read(const QString& name, const std::function<void(const QString&)>& onBook)
+{
+    sword::SWModule* module = manager_->getModule(name.toUtf8().constData());
+    if (!module)
+        throw ImportError(QStringLiteral("no SWORD module named %1 (pustakora-import --list shows the installed ones)")
+                              .arg(name).toStdString());
+    if (std::strcmp(module->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
+        throw ImportError(QStringLiteral("SWORD module %1 is not a Bible text (it is of type \"%2\")")
+                              .arg(name, toQString(module->getType())).toStdString());
+
+    std::unique_ptr<sword::SWKey> keyOwner(module->createKey());
+    auto* key = dynamic_cast<sword::VerseKey*>(keyOwner.get());
+    if (!key)
+        throw ImportError(QStringLiteral("SWORD module %1 is not arranged by verse").arg(name).toStdString());
+    if (filtered_.insert(module).second)
+        module->addRawFilter(softBreaks_.get());
+    module->setProcessEntryAttributes(false);
+    key->setIntros(false);
+    key->setAutoNormalize(false);
+    const sword::VersificationMgr::System* system
+        = sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(key->getVersificationSystem());
+    if (!system)
+        throw ImportError(QStringLiteral("SWORD module %1 uses an unknown versification").arg(name).toStdString());
+
+    ScriptureText text;
+    text.language = toQString(module->getLanguage());
+    const int oldTestamentBooks = system->getBMAX()[0];
+    for (int b = 0; b < system->getBookCount(); ++b) {
+        const sword::VersificationMgr::Book* book = system->getBook(b);
+        const QString osisId = toQString(book->getOSISName());
+        const QString englishName = toQString(book->getLongName());
+        onBook(englishName);
+        SourceBook* target = nullptr;
+        const char testament = b < oldTestamentBooks ? 1 : 2;
+        const char bookInTestament = static_cast<char>(b < oldTestamentBooks ? b + 1 : b - oldTestamentBooks + 1);
+        for (int chapter = 1; chapter <= book->getChapterMax(); ++chapter) {
+            for (int verse = 1; verse <= book->getVerseMax(chapter); ++verse) {
+                checkInterrupt();
+                key->setTestament(testament);
+                key->setBook(bookInTestament);
+                key->setChapter(chapter);
+                key->setVerse(verse);
+                module->setKey(*key);
+                // The entry as stored: a verse the module does not have is empty.
+                const char* raw = module->getRawEntry();
+                if (!raw || !*raw)
+                    continue;
+                if (!target)
+                    target = &addBook(text, osisId, canonIndexOfOsisId(osisId), englishName, name);
+                const sword::SWBuf rendered = module->renderText();
+                const QString where = QStringLiteral("%1 %2 %3:%4").arg(name, osisId).arg(chapter).arg(verse);
+                BookBuilder(*target).add(chapter, verse, VerseText::finished(toQString(rendered.c_str())), where);
+            }
+        }
+    }
+    return text;
+}
+
+std::optional<QStringList> SwordLibrary::localeBookNames(const QString& locale)
+{
+    QStringList names;
+    for (const CanonBook& book : canonBooks) {
+        const QString name = localeBookName(locale, QString::fromLatin1(book.englishName));
+        if (name.isNull())
+            return std::nullopt;
+        names << name;
+    }
+    return names;
+}
+
+QString SwordLibrary::localeBookName(const QString& locale, const QString& englishName)
+{
+    const bool english = locale == QLatin1String("en") || locale.startsWith(QLatin1String("en_"));
+    sword::SWLocale* found = sword::LocaleMgr::getSystemLocaleMgr()->getLocale(locale.toUtf8().constData());
+    if (!found)
+        return english ? englishName : QString();
+    return toQString(found->translate(englishName.toUtf8().constData()));
+}
+
+} // namespace import
