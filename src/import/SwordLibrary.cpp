@@ -14,6 +14,7 @@
 #include <versekey.h>
 #include <versificationmgr.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -46,6 +47,75 @@ bool tagNameIs(const char* tag, const char* name)
     return std::strncmp(tag, name, n) == 0 && (tag[n] == ' ' || tag[n] == '>' || tag[n] == '/');
 }
 
+// SWORD's plain rendering drops every character escape ("&amp;" included), so escapes are
+// decoded before it runs: the three that would read as markup become stand-ins that
+// restoreEscapes() turns back after rendering. Returns the last byte consumed.
+// Private-use characters: SWORD's filters treat control characters as white space.
+constexpr char32_t ampersandStandIn = 0xF8F0;
+constexpr char32_t lessThanStandIn = 0xF8F1;
+constexpr char32_t greaterThanStandIn = 0xF8F2;
+
+void appendUtf8(char32_t c, std::string& out)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+const char* escapedCharacter(const char* p, std::string& out)
+{
+    const char* semicolon = std::strchr(p, ';');
+    if (!semicolon || semicolon - p > 10) {
+        out += *p;
+        return p;
+    }
+    const std::string name(p + 1, semicolon);
+    char32_t c = 0;
+    if (name == "amp")
+        c = ampersandStandIn;
+    else if (name == "lt")
+        c = lessThanStandIn;
+    else if (name == "gt")
+        c = greaterThanStandIn;
+    else if (name == "quot")
+        c = '"';
+    else if (name == "apos")
+        c = '\'';
+    else if (name.size() > 1 && name[0] == '#') {
+        const bool hex = name[1] == 'x' || name[1] == 'X';
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(name.c_str() + (hex ? 2 : 1), &end, hex ? 16 : 10);
+        if (end && *end == '\0' && value > 0 && value <= 0x10FFFF)
+            c = value == '&' ? ampersandStandIn : value == '<' ? lessThanStandIn : value == '>' ? greaterThanStandIn : static_cast<char32_t>(value);
+    }
+    if (!c) {
+        out += *p;   // not an escape this filter knows: left to SWORD
+        return p;
+    }
+    appendUtf8(c, out);
+    return semicolon;
+}
+
+QString restoreEscapes(QString text)
+{
+    text.replace(QChar(static_cast<char16_t>(ampersandStandIn)), QLatin1Char('&'));
+    text.replace(QChar(static_cast<char16_t>(lessThanStandIn)), QLatin1Char('<'));
+    text.replace(QChar(static_cast<char16_t>(greaterThanStandIn)), QLatin1Char('>'));
+    return text;
+}
+
 // Marks, in the module's own markup, the places where a removed note, a quotation or added words
 // stood, so that the plain text keeps words apart there (SWORD's plain filters glue them). Also
 // cuts what follows the end of the book: some modules append a glossary to their last verse.
@@ -54,6 +124,10 @@ std::string markSoftBreaks(const char* raw)
     std::string out;
     out.reserve(std::strlen(raw) + 16);
     for (const char* p = raw; *p; ++p) {
+        if (*p == '&') {
+            p = escapedCharacter(p, out);
+            continue;
+        }
         if (*p != '<') {
             out += *p;
             continue;
@@ -199,7 +273,7 @@ ScriptureText SwordLibrary::read(const QString& name, const std::function<void(c
                     target = &addBook(text, osisId, canonIndexOfOsisId(osisId), englishName, name);
                 const sword::SWBuf rendered = module->renderText();
                 const QString where = QStringLiteral("%1 %2 %3:%4").arg(name, osisId).arg(chapter).arg(verse);
-                BookBuilder(*target).add(chapter, verse, VerseText::finished(toQString(rendered.c_str())), where);
+                BookBuilder(*target).add(chapter, verse, VerseText::finished(restoreEscapes(toQString(rendered.c_str()))), where);
             }
         }
     }
@@ -221,7 +295,13 @@ std::optional<QStringList> SwordLibrary::localeBookNames(const QString& locale)
 QString SwordLibrary::localeBookName(const QString& locale, const QString& englishName)
 {
     const bool english = locale == QLatin1String("en") || locale.startsWith(QLatin1String("en_"));
-    sword::SWLocale* found = sword::LocaleMgr::getSystemLocaleMgr()->getLocale(locale.toUtf8().constData());
+    sword::LocaleMgr* locales = sword::LocaleMgr::getSystemLocaleMgr();
+    const QByteArray wanted = locale.toUtf8();
+    // getLocale answers an unknown name with the default locale, so ask the list first.
+    bool available = false;
+    for (const sword::SWBuf& name : locales->getAvailableLocales())
+        available = available || wanted == name.c_str();
+    sword::SWLocale* found = available ? locales->getLocale(wanted.constData()) : nullptr;
     if (!found)
         return english ? englishName : QString();
     return toQString(found->translate(englishName.toUtf8().constData()));

@@ -250,7 +250,7 @@ private:
         if (canon_ >= 0) {
             osisId_ = QString::fromLatin1(canonBooks[canon_].osisId);
             englishName_ = QString::fromLatin1(canonBooks[canon_].englishName);
-        } else if (isOneOf(code, {"FRT", "BAK", "OTH", "INT", "CNC", "GLO", "TDX", "NDX", "TOB"}) || code.isEmpty()) {
+        } else if (isOneOf(code, {"FRT", "BAK", "OTH", "INT", "CNC", "GLO", "TDX", "NDX"}) || code.isEmpty()) {
             keepBook_ = false;   // front and back matter: no verses
         } else {
             osisId_ = code.toString().toUpper();
