@@ -165,6 +165,13 @@ std::string markSoftBreaks(const char* raw)
                 continue;
             }
         }
+        if (tagNameIs(name, "w")) {
+            // A word's Strong's numbers and morphology are never text. SWORD's switch for them
+            // misses words that carry two numbers ("strong:H5315 H2416"), so they go here.
+            out += closing ? "</w>" : (tag.size() >= 2 && tag[tag.size() - 2] == '/' ? "<w/>" : "<w>");
+            p = end;
+            continue;
+        }
         const bool soft = tagNameIs(name, "q") || tagNameIs(name, "transChange");
         if (soft)
             out += '\x01';
