@@ -4,20 +4,28 @@
 
 namespace import {
 
-void BookBuilder::add(int chapter, int verse, QString text, const QString& where)
+QString BookBuilder::problemWith(int chapter, int verse) const
 {
     if (chapter < 1 || verse < 1)
-        throw ImportError(QStringLiteral("%1: %2 %3:%4 is not a verse").arg(where, book_.osisId).arg(chapter).arg(verse).toStdString());
-    if (!book_.verses.empty()) {
-        const SourceVerse& last = book_.verses.back();
-        if (last.chapter == chapter && last.verse == verse)
-            throw ImportError(QStringLiteral("%1: %2 %3:%4 appears twice").arg(where, book_.osisId).arg(chapter).arg(verse).toStdString());
-        if (last.chapter > chapter || (last.chapter == chapter && last.verse > verse))
-            throw ImportError(QStringLiteral("%1: %2 %3:%4 comes after %2 %5:%6; verses must be in order")
-                                  .arg(where, book_.osisId).arg(chapter).arg(verse).arg(last.chapter).arg(last.verse)
-                                  .toStdString());
-    }
-    book_.verses.push_back({chapter, verse, std::move(text)});
+        return QStringLiteral("%1 %2:%3 is not a verse").arg(book_.osisId).arg(chapter).arg(verse);
+    if (book_.verses.empty())
+        return {};
+    const SourceVerse& last = book_.verses.back();
+    if (last.chapter == chapter && last.verse == verse)
+        return QStringLiteral("%1 %2:%3 appears twice").arg(book_.osisId).arg(chapter).arg(verse);
+    if (last.chapter > chapter || (last.chapter == chapter && last.verse > verse))
+        return QStringLiteral("%1 %2:%3 comes after %1 %4:%5; verses must be in order")
+            .arg(book_.osisId)
+            .arg(chapter)
+            .arg(verse)
+            .arg(last.chapter)
+            .arg(last.verse);
+    return {};
+}
+
+void BookBuilder::fail(const QString& where, const QString& problem)
+{
+    throw ImportError((where + QStringLiteral(": ") + problem).toStdString());
 }
 
 SourceBook& addBook(ScriptureText& text, const QString& osisId, int canonIndex, const QString& englishName,

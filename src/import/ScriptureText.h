@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <concepts>
 #include <vector>
 
 namespace import {
@@ -26,14 +27,30 @@ struct ScriptureText {
     std::vector<SourceBook> books;
 };
 
-// Collects one book's verses and refuses a verse that does not come after the previous one;
-// `where` says where the verse stands in the source (file, line and column, or module and key).
+// Collects one book's verses and refuses a verse that does not come after the previous one.
+// `where` says where the verse stands in the source (file, line and column, or module and key);
+// it is a callable, so that the text is only made for a message.
 class BookBuilder {
 public:
     explicit BookBuilder(SourceBook& book) : book_(book) {}
-    void add(int chapter, int verse, QString text, const QString& where);
+
+    template <std::invocable Where>
+    void add(int chapter, int verse, QString text, Where&& where)
+    {
+        const QString problem = problemWith(chapter, verse);
+        if (!problem.isEmpty())
+            fail(where(), problem);
+        book_.verses.push_back({chapter, verse, std::move(text)});
+    }
+    void add(int chapter, int verse, QString text, const QString& where)
+    {
+        add(chapter, verse, std::move(text), [&] { return where; });
+    }
 
 private:
+    QString problemWith(int chapter, int verse) const;
+    [[noreturn]] static void fail(const QString& where, const QString& problem);
+
     SourceBook& book_;
 };
 

@@ -14,7 +14,12 @@
 #include <versekey.h>
 #include <versificationmgr.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <exception>
+#include <thread>
+#include <vector>
 #include <cstring>
 #include <string>
 
@@ -201,14 +206,17 @@ QString toQString(const char* text)
     return QString::fromUtf8(text ? text : "");
 }
 
+std::unique_ptr<sword::SWMgr> plainManager()
+{
+    auto manager = std::make_unique<sword::SWMgr>(new sword::MarkupFilterMgr(sword::FMT_PLAIN));
+    for (const auto& option : plainOptions)
+        manager->setGlobalOption(option[0], option[1]);
+    return manager;
+}
+
 } // namespace
 
-SwordLibrary::SwordLibrary()
-    : softBreaks_(std::make_unique<SoftBreakFilter>()), manager_(std::make_unique<sword::SWMgr>(new sword::MarkupFilterMgr(sword::FMT_PLAIN)))
-{
-    for (const auto& option : plainOptions)
-        manager_->setGlobalOption(option[0], option[1]);
-}
+SwordLibrary::SwordLibrary() : softBreaks_(std::make_unique<SoftBreakFilter>()), manager_(plainManager()) {}
 
 SwordLibrary::~SwordLibrary() = default;
 
@@ -229,61 +237,168 @@ bool SwordLibrary::hasModule(const QString& name)
     return module && std::strcmp(module->getType(), sword::SWMgr::MODTYPE_BIBLES) == 0;
 }
 
-ScriptureText SwordLibrary::read(const QString& name, const std::function<void(const QString&)>& onBook)
+namespace {
+
+sword::SWModule* bibleModule(sword::SWMgr& manager, const QString& name)
 {
-    sword::SWModule* module = manager_->getModule(name.toUtf8().constData());
+    sword::SWModule* module = manager.getModule(name.toUtf8().constData());
     if (!module)
         throw ImportError(QStringLiteral("no SWORD module named %1 (pustakora-import --list shows the installed ones)")
                               .arg(name).toStdString());
     if (std::strcmp(module->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
         throw ImportError(QStringLiteral("SWORD module %1 is not a Bible text (it is of type \"%2\")")
                               .arg(name, toQString(module->getType())).toStdString());
+    return module;
+}
 
-    std::unique_ptr<sword::SWKey> keyOwner(module->createKey());
-    auto* key = dynamic_cast<sword::VerseKey*>(keyOwner.get());
-    if (!key)
-        throw ImportError(QStringLiteral("SWORD module %1 is not arranged by verse").arg(name).toStdString());
+// One module instance reading a run of books; each thread has its own.
+class BookReader {
+public:
+    BookReader(sword::SWModule& module, const QString& name) : module_(module), name_(name), keyOwner_(module.createKey())
+    {
+        key_ = dynamic_cast<sword::VerseKey*>(keyOwner_.get());
+        if (!key_)
+            throw ImportError(QStringLiteral("SWORD module %1 is not arranged by verse").arg(name).toStdString());
+        key_->setIntros(false);
+        key_->setAutoNormalize(false);
+        system_ = sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(key_->getVersificationSystem());
+        if (!system_)
+            throw ImportError(QStringLiteral("SWORD module %1 uses an unknown versification").arg(name).toStdString());
+        // Headings before a verse are cut by the raw filter; collecting them as attributes is not needed.
+        module_.setProcessEntryAttributes(false);
+    }
+
+    const sword::VersificationMgr::System& system() const { return *system_; }
+
+    // Reads one entry, so that the module opens its files for that book now, on this thread.
+    void touch(int book)
+    {
+        position(book, 1, 1);
+        module_.getRawEntry();
+    }
+
+    void read(int fromBook, int toBook, std::vector<SourceBook>& out, const std::function<void(const QString&)>& onBook,
+              const std::atomic<bool>& cancelled)
+    {
+        for (int b = fromBook; b < toBook; ++b) {
+            const sword::VersificationMgr::Book* book = system_->getBook(b);
+            const QString osisId = toQString(book->getOSISName());
+            const QString englishName = toQString(book->getLongName());
+            if (onBook)
+                onBook(englishName);
+            SourceBook target{osisId, canonIndexOfOsisId(osisId), englishName, {}};
+            BookBuilder builder(target);
+            for (int chapter = 1; chapter <= book->getChapterMax(); ++chapter) {
+                for (int verse = 1; verse <= book->getVerseMax(chapter); ++verse) {
+                    if (cancelled)
+                        return;
+                    checkInterrupt();
+                    position(b, chapter, verse);
+                    // The entry as stored: a verse the module does not have is empty.
+                    const char* raw = module_.getRawEntry();
+                    if (!raw || !*raw)
+                        continue;
+                    const sword::SWBuf rendered = module_.renderText();
+                    builder.add(chapter, verse, VerseText::finished(restoreEscapes(toQString(rendered.c_str()))), [&] {
+                        return QStringLiteral("%1 %2 %3:%4").arg(name_, osisId).arg(chapter).arg(verse);
+                    });
+                }
+            }
+            if (!target.verses.empty())
+                out.push_back(std::move(target));
+        }
+    }
+
+private:
+    void position(int book, int chapter, int verse)
+    {
+        const int oldTestamentBooks = system_->getBMAX()[0];
+        key_->setTestament(book < oldTestamentBooks ? 1 : 2);
+        key_->setBook(static_cast<char>(book < oldTestamentBooks ? book + 1 : book - oldTestamentBooks + 1));
+        key_->setChapter(chapter);
+        key_->setVerse(verse);
+        module_.setKey(*key_);
+    }
+
+    sword::SWModule& module_;
+    QString name_;
+    std::unique_ptr<sword::SWKey> keyOwner_;
+    sword::VerseKey* key_ = nullptr;
+    const sword::VersificationMgr::System* system_ = nullptr;
+};
+
+} // namespace
+
+ScriptureText SwordLibrary::read(const QString& name, const std::function<void(const QString&)>& onBook)
+{
+    sword::SWModule* module = bibleModule(*manager_, name);
     if (filtered_.insert(module).second)
         module->addRawFilter(softBreaks_.get());
-    module->setProcessEntryAttributes(false);
-    key->setIntros(false);
-    key->setAutoNormalize(false);
-    const sword::VersificationMgr::System* system
-        = sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(key->getVersificationSystem());
-    if (!system)
-        throw ImportError(QStringLiteral("SWORD module %1 uses an unknown versification").arg(name).toStdString());
+    BookReader first(*module, name);
+    const sword::VersificationMgr::System& system = first.system();
+
+    // Rendering is nearly all of the work, and SWORD's filters run on one module instance at a
+    // time: a second instance, of a manager of its own, renders the second half of the verses
+    // on a second core. Everything shared (the versification and locale managers, the files
+    // both instances open) is set up here, before the second thread starts.
+    const int books = system.getBookCount();
+    int split = books;
+    std::unique_ptr<sword::SWMgr> secondManager;
+    std::unique_ptr<BookReader> second;
+    if (std::thread::hardware_concurrency() > 1 && books > 1) {
+        std::vector<long> verses(static_cast<size_t>(books));
+        long total = 0;
+        for (int b = 0; b < books; ++b) {
+            const sword::VersificationMgr::Book* book = system.getBook(b);
+            for (int c = 1; c <= book->getChapterMax(); ++c)
+                verses[static_cast<size_t>(b)] += book->getVerseMax(c);
+            total += verses[static_cast<size_t>(b)];
+        }
+        long sum = 0;
+        split = 0;
+        while (split < books - 1 && sum + verses[static_cast<size_t>(split)] <= total / 2)
+            sum += verses[static_cast<size_t>(split++)];
+        split = std::max(split, 1);
+        secondManager = plainManager();
+        sword::SWModule* secondModule = bibleModule(*secondManager, name);
+        secondModule->addRawFilter(softBreaks_.get());
+        second = std::make_unique<BookReader>(*secondModule, name);
+        first.touch(0);
+        second->touch(split);
+        second->touch(books - 1);
+    }
+
+    std::vector<SourceBook> firstBooks;
+    std::vector<SourceBook> secondBooks;
+    std::atomic<bool> cancelled = false;
+    std::exception_ptr secondError;
+    std::thread worker;
+    if (second)
+        worker = std::thread([&] {
+            try {
+                second->read(split, books, secondBooks, {}, cancelled);
+            } catch (...) {
+                secondError = std::current_exception();
+            }
+        });
+    try {
+        first.read(0, split, firstBooks, onBook, cancelled);
+    } catch (...) {
+        cancelled = true;
+        if (worker.joinable())
+            worker.join();
+        throw;
+    }
+    if (worker.joinable())
+        worker.join();
+    if (secondError)
+        std::rethrow_exception(secondError);
 
     ScriptureText text;
     text.language = toQString(module->getLanguage());
-    const int oldTestamentBooks = system->getBMAX()[0];
-    for (int b = 0; b < system->getBookCount(); ++b) {
-        const sword::VersificationMgr::Book* book = system->getBook(b);
-        const QString osisId = toQString(book->getOSISName());
-        const QString englishName = toQString(book->getLongName());
-        onBook(englishName);
-        SourceBook* target = nullptr;
-        const char testament = b < oldTestamentBooks ? 1 : 2;
-        const char bookInTestament = static_cast<char>(b < oldTestamentBooks ? b + 1 : b - oldTestamentBooks + 1);
-        for (int chapter = 1; chapter <= book->getChapterMax(); ++chapter) {
-            for (int verse = 1; verse <= book->getVerseMax(chapter); ++verse) {
-                checkInterrupt();
-                key->setTestament(testament);
-                key->setBook(bookInTestament);
-                key->setChapter(chapter);
-                key->setVerse(verse);
-                module->setKey(*key);
-                // The entry as stored: a verse the module does not have is empty.
-                const char* raw = module->getRawEntry();
-                if (!raw || !*raw)
-                    continue;
-                if (!target)
-                    target = &addBook(text, osisId, canonIndexOfOsisId(osisId), englishName, name);
-                const sword::SWBuf rendered = module->renderText();
-                const QString where = QStringLiteral("%1 %2 %3:%4").arg(name, osisId).arg(chapter).arg(verse);
-                BookBuilder(*target).add(chapter, verse, VerseText::finished(restoreEscapes(toQString(rendered.c_str()))), where);
-            }
-        }
-    }
+    text.books = std::move(firstBooks);
+    for (SourceBook& book : secondBooks)
+        text.books.push_back(std::move(book));
     return text;
 }
 
