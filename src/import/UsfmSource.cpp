@@ -190,7 +190,7 @@ private:
                 failAt(at, QStringLiteral("\\v %1 before the first \\c").arg(word));
             checkInterrupt();
             inVerse_ = keepBook_;
-            verseWhere_ = where(at);
+            verseAt_ = at;
             verseText_ = VerseText();
             return;
         }
@@ -267,14 +267,16 @@ private:
     void finishVerse()
     {
         if (dropDepth_ > 0 && inVerse_)
-            fail(verseWhere_ + QStringLiteral(": \\%1 is never closed with \\%1*").arg(dropSpan_));
+            fail(where(verseAt_) + QStringLiteral(": \\%1 is never closed with \\%1*").arg(dropSpan_));
         if (!inVerse_)
             return;
         inVerse_ = false;
         inWord_ = false;
         if (!book_)
             book_ = &addBook(text_, osisId_, canon_, englishName_, idWhere_);
-        BookBuilder(*book_).add(chapter_, verse_, verseText_.finish(), verseWhere_);
+        // Line and column are counted only for a message: counting them for every verse would
+        // read the file again and again.
+        BookBuilder(*book_).add(chapter_, verse_, verseText_.finish(), [this] { return where(verseAt_); });
     }
 
     QString path_;
@@ -296,7 +298,7 @@ private:
     bool dropping_ = false;
     QString dropSpan_;
     int dropDepth_ = 0;
-    QString verseWhere_;
+    qsizetype verseAt_ = 0;
     VerseText verseText_;
 };
 
