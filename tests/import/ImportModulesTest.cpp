@@ -12,7 +12,6 @@
 #include <sqlite3.h>
 
 #include <map>
-#include <regex>
 #include <set>
 
 namespace {
@@ -110,15 +109,14 @@ TEST_F(ImportModules, EveryModuleGivesItsVersesInCanonicalOrder)
 
 TEST_F(ImportModules, NoMarkupNorStrayWhiteSpaceIsLeft)
 {
-    // What markup leaves behind: tags, escapes, runs of spaces, line ends, and this program's own
-    // stand-ins for places and escapes.
-    const std::regex leftover(R"(<|>|&[#A-Za-z0-9]+;|  |^ | $|[\t\r\n\x01]|\xEF\xA3[\xB0-\xB2])");
     for (const ModuleCase& m : modules) {
         SCOPED_TRACE(m.table);
         int bad = 0;
-        for (const auto& [book, chapter, verse, text] : rows_[m.table])
-            if (std::regex_search(text, leftover) && ++bad <= 5)
-                ADD_FAILURE() << book << ' ' << chapter << ':' << verse << ": " << text;
+        for (const auto& [book, chapter, verse, text] : rows_[m.table]) {
+            const std::string problem = leftoverMarkup(text);
+            if (!problem.empty() && ++bad <= 5)
+                ADD_FAILURE() << book << ' ' << chapter << ':' << verse << ": " << problem << ": " << text;
+        }
         EXPECT_EQ(bad, 0);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <stdexcept>
 
 ImportResult runImport(const ImportRun& run)
@@ -77,4 +78,29 @@ void writeFile(const std::string& path, const QByteArray& bytes)
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write " + path);
+}
+
+std::string leftoverMarkup(const std::string& verse)
+{
+    if (!verse.empty() && (verse.front() == ' ' || verse.back() == ' '))
+        return "space at an end";
+    for (size_t i = 0; i < verse.size(); ++i) {
+        const char c = verse[i];
+        if (c == '<' || c == '>' || c == '\t' || c == '\r' || c == '\n' || c == '\x01')
+            return std::string("character ") + std::to_string(static_cast<unsigned char>(c));
+        if (c == ' ' && i + 1 < verse.size() && verse[i + 1] == ' ')
+            return "two spaces";
+        // U+F8F0..U+F8F2, the stand-ins for escaped &, < and >.
+        if (verse.compare(i, 2, "\xEF\xA3") == 0 && i + 2 < verse.size()
+            && static_cast<unsigned char>(verse[i + 2]) >= 0xB0 && static_cast<unsigned char>(verse[i + 2]) <= 0xB2)
+            return "stand-in character";
+        if (c == '&') {
+            size_t j = i + 1;
+            while (j < verse.size() && (std::isalnum(static_cast<unsigned char>(verse[j])) || verse[j] == '#'))
+                ++j;
+            if (j > i + 1 && j < verse.size() && verse[j] == ';')
+                return "escape " + verse.substr(i, j + 1 - i);
+        }
+    }
+    return {};
 }

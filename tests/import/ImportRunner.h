@@ -33,3 +33,6 @@ std::vector<Row> readRows(const std::string& database, const std::string& table)
 // The sha256 of a file's bytes, or "absent".
 QByteArray fileHash(const std::string& path);
 void writeFile(const std::string& path, const QByteArray& bytes);
+// What markup or its handling would leave in a verse: a tag's brackets, an escape, a run of
+// spaces, a space at either end, a tab or line end, this program's own stand-ins. Empty if none.
+std::string leftoverMarkup(const std::string& verse);

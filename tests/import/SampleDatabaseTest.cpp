@@ -12,7 +12,6 @@
 
 #include <sqlite3.h>
 
-#include <regex>
 #include <set>
 
 namespace {
@@ -76,13 +75,14 @@ TEST(SampleDatabase, EachWindowsFirstLookupFindsGenesis)
 
 TEST(SampleDatabase, NoMarkupIsLeftInAnyVerse)
 {
-    const std::regex leftover(R"(<|>|&[#A-Za-z0-9]+;|  |^ | $|[\t\r\n\x01])");
     for (const windows::ReadingWindowRow& row : windows::readingWindowTable()) {
         const std::string table = row.editionTable.toString().toStdString();
         int bad = 0;
-        for (const auto& [book, chapter, verse, text] : readRows(sampleDatabase, table))
-            if (std::regex_search(text, leftover) && ++bad <= 3)
-                ADD_FAILURE() << table << ' ' << book << ' ' << chapter << ':' << verse << ": " << text;
+        for (const auto& [book, chapter, verse, text] : readRows(sampleDatabase, table)) {
+            const std::string problem = leftoverMarkup(text);
+            if (!problem.empty() && ++bad <= 3)
+                ADD_FAILURE() << table << ' ' << book << ' ' << chapter << ':' << verse << ": " << problem << ": " << text;
+        }
         EXPECT_EQ(bad, 0) << table;
     }
 }
