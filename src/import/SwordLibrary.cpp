@@ -261,12 +261,25 @@ public:
             throw ImportError(QStringLiteral("SWORD module %1 is not arranged by verse").arg(name).toStdString());
         key_->setIntros(false);
         key_->setAutoNormalize(false);
+        // The module reads from this key itself: moving it moves the module, with no copy of
+        // the key made and destroyed for every verse.
+        key_->setPersist(true);
+        module_.setKey(key_);
         system_ = sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(key_->getVersificationSystem());
         if (!system_)
             throw ImportError(QStringLiteral("SWORD module %1 uses an unknown versification").arg(name).toStdString());
         // Headings before a verse are cut by the raw filter; collecting them as attributes is not needed.
         module_.setProcessEntryAttributes(false);
     }
+
+    ~BookReader()
+    {
+        // Give the module a key of its own again before this one goes.
+        const std::unique_ptr<sword::SWKey> own(module_.createKey());
+        module_.setKey(*own);
+    }
+    BookReader(const BookReader&) = delete;
+    BookReader& operator=(const BookReader&) = delete;
 
     const sword::VersificationMgr::System& system() const { return *system_; }
 
@@ -317,7 +330,6 @@ private:
         key_->setBook(static_cast<char>(book < oldTestamentBooks ? book + 1 : book - oldTestamentBooks + 1));
         key_->setChapter(chapter);
         key_->setVerse(verse);
-        module_.setKey(*key_);
     }
 
     sword::SWModule& module_;
