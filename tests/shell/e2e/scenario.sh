@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Greeting, a passage lookup, a save through the save dialog, and the farewell.
 set -euo pipefail
-program=$1 database=$2 closeTool=$3
+program=$1 database=$2
+closeTool=("${@:3}") # a command and its first arguments; the window id is appended
 
 work=$(mktemp -d)
 pid=""
@@ -23,14 +24,7 @@ chmod +x "$work/bin/xdg-open"
 # The scripture fixture at the path compiled into the program.
 mkdir -p "$(dirname "$database")"
 rm -f "$database"
-sqlite3 "$database" <<'SQL'
-CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);
-INSERT INTO bible VALUES ('Kejadian', 1, 1, 'Pada mulanya Allah menciptakan langit dan bumi.');
-INSERT INTO bible VALUES ('Kejadian', 1, 2, 'Bumi belum berbentuk dan kosong; gelap gulita menutupi samudera raya, dan Roh Allah melayang-layang di atas permukaan air.');
-INSERT INTO bible VALUES ('Kejadian', 1, 3, 'Berfirmanlah Allah: "Jadilah terang." Lalu terang itu jadi.');
-INSERT INTO bible VALUES ('Kejadian', 1, 4, 'Allah melihat bahwa terang itu baik.');
-INSERT INTO bible VALUES ('Keluaran', 1, 1, 'Inilah nama-nama anak Israel.');
-SQL
+sqlite3 "$database" < "$(dirname "$0")/fixture.sql"
 
 # Waits (bounded) for a visible window whose title is exactly $1; prints its id.
 window() {
@@ -99,7 +93,7 @@ if ! cmp "$expected" "$saved"; then
   fail "saved file differs"
 fi
 
-"$closeTool" "$main"
+"${closeTool[@]}" "$main"
 farewell=$(window "Information")
 press "$farewell" Return
 
