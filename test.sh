@@ -10,9 +10,11 @@ cd "$(dirname "$0")"
   cmake g++ clang libclang-rt-14-dev make pkg-config \
   qt6-base-dev libgl-dev libsqlite3-dev sqlite3 \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  python3 libsword-utils sword-text-web sword-text-sparv \
+  python3 libsword-dev libsword-utils sword-text-web sword-text-sparv sword-text-kjv diatheke \
   cups printer-driver-cups-pdf poppler-utils locales \
-  xvfb xdotool x11-utils xauth libx11-dev fonts-noto-core fonts-noto-cjk
+  xvfb xdotool x11-utils xauth libx11-dev icewm fonts-noto-core fonts-noto-cjk \
+  dpkg-dev lintian desktop-file-utils appstream librsvg2-bin file \
+  dbus dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 
 jobs=$(nproc)
 sanitize=0
@@ -27,7 +29,8 @@ done
 
 [ -x tools/test-setup ] && ./tools/test-setup
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Prefix /usr: the tests make the Debian package from this build.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 

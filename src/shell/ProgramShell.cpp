@@ -9,8 +9,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -35,7 +33,7 @@ void ProgramShell::start()
     windows_.push_back(std::move(main));
     buildMenu();
     buildChooser();
-    mainWindow()->installEventFilter(this);
+    connect(mainWindow(), &windows::ReadingWindow::closeRequested, this, &ProgramShell::mainWindowClosed);
     FormCreate();
 
     for (const auto& row : rows.subspan(1))
@@ -85,14 +83,14 @@ void ProgramShell::Button7Click()
     }
 }
 
-bool ProgramShell::eventFilter(QObject* watched, QEvent* event)
+void ProgramShell::mainWindowClosed()
 {
-    if (event->type() == QEvent::Close && watched == mainWindow()) {
-        FormClose();
-        emit ended();
-        QCoreApplication::quit();
-    }
-    return QObject::eventFilter(watched, event);
+    if (stage_ != Stage::Running)
+        return;
+    stage_ = Stage::Closing;
+    FormClose();
+    stage_ = Stage::Ended;
+    emit ended();
 }
 
 void ProgramShell::buildMenu()

@@ -53,15 +53,19 @@ public:
     void Button7Click();
 
 signals:
-    // The main window has closed and the farewell is done: the program ends.
+    // The main window has closed and the farewell is done: the program ends. Sent once per run.
     void ended();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    // The main window's close step: the farewell and the end, once per run however many close
+    // requests arrive (the close box, Alt+F4, a second request while the farewell is up, the
+    // desktop session ending).
+    void mainWindowClosed();
     void buildMenu();
     void buildChooser();
+
+    enum class Stage { Running, Closing, Ended };
+    Stage stage_ = Stage::Running;
 
     ShellServices services_;
     std::vector<std::unique_ptr<windows::ReadingWindow>> windows_;

@@ -8,11 +8,18 @@
 #include "windows/ApplicationTitle.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("pustakora"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.telvoranlab.Pustakora"));
+    // Every window, message box and dialog takes the application icon from here.
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/pustakora-48.png"));
+    icon.addFile(QStringLiteral(":/icons/pustakora-128.png"));
+    icon.addFile(QStringLiteral(":/icons/pustakora-256.png"));
+    QApplication::setWindowIcon(icon);
     // Only the main window's close ends the program, after its farewell.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -24,6 +31,9 @@ int main(int argc, char* argv[])
         [](QWidget* window) { return std::make_unique<platform::QtSaveFilePrompt>(window); },
         windows::applicationTitle(QCoreApplication::applicationFilePath())};
     shell::ProgramShell shell({windowServices, pageOpener, pustakora::databasePath});
+    // exit, not quit: quit would first ask every window to close again, which would run their
+    // close steps; the windows simply go with the program.
+    QObject::connect(&shell, &shell::ProgramShell::ended, &app, [] { QCoreApplication::exit(0); });
     shell.start();
     return QApplication::exec();
 }

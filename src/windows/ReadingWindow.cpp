@@ -7,6 +7,9 @@
 #include "windows/ErrorReport.h"
 #include "windows/ListingBox.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -53,6 +56,17 @@ QFont listingFont()
 
 std::size_t indexOf(Control control) { return static_cast<std::size_t>(control); }
 
+// What a screen reader says for the controls whose text alone would not tell what they are.
+constexpr char16_t listingName[] = u"Daftar ayat";
+constexpr char16_t countDescription[] = u"Jumlah ayat yang ditemukan";
+constexpr char16_t statusDescription[] = u"Keterangan pencarian terakhir";
+
+// Each input and the caption above it.
+constexpr std::pair<Control, Control> inputCaptions[] = {
+    {Control::Edit2, Control::Label2}, {Control::Edit3, Control::Label3}, {Control::Edit4, Control::Label8},
+    {Control::Edit5, Control::Label9}, {Control::Edit1, Control::Label4},
+};
+
 // How much taller a line of this text stands than a line of the font itself: the fallback
 // fonts of some scripts (Tibetan, say) need more room than the window font gives.
 int extraTextHeight(const QFont& font, const QString& text)
@@ -64,6 +78,26 @@ int extraTextHeight(const QFont& font, const QString& text)
     const QTextLine line = layout.createLine();
     layout.endLayout();
     return std::max(0, static_cast<int>(std::ceil(line.height())) - QFontMetrics(font).height());
+}
+
+// A reading window is a window to assistive technology, not a plain panel.
+QAccessibleInterface* readingWindowAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(ReadingWindow::staticMetaObject.className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
+// The height of the label's text laid out on the label's own screen.
+int lineHeight(QLabel* label)
+{
+    if (label->text().isEmpty())
+        return 0;
+    QTextLayout layout(label->text(), label->font(), label);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return static_cast<int>(std::ceil(line.height()));
 }
 
 } // namespace
@@ -78,6 +112,8 @@ ReadingWindow::ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices 
       FDQuery1_(FDConnection1_, QStringLiteral("FDQuery1"))
 {
     Q_ASSERT(services_.makeSaveDialog);
+    static const bool accessibleInstalled = (QAccessible::installFactory(readingWindowAccessible), true);
+    Q_UNUSED(accessibleInstalled);
     setObjectName(row_.instanceName.toString());
     setProperty("windowClass", row_.className.toString());
     setWindowTitle(row_.caption.toString());
@@ -93,6 +129,7 @@ ReadingWindow::ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices 
 
     SaveDialog1_ = services_.makeSaveDialog(this);
     buildControls();
+    nameForAssistiveTechnology();
     applyTabOrder();
     connectActions();
     applyFrame();
@@ -211,9 +248,31 @@ void ReadingWindow::buildControls()
 
 void ReadingWindow::fitLabel(QLabel* label) const
 {
-    // Label widths follow the text; the height is the one the window font gives a label,
-    // unless the text's own fonts need more.
-    label->resize(label->sizeHint().width(), row_.font.labelHeight + extraTextHeight(label->font(), label->text()));
+    // Label widths follow the text; the height is the one the design's font gives a label,
+    // unless the fonts that draw the text stand taller (a fallback for the design's font, a
+    // script such as Tibetan): a label is never shorter than its line, or descenders are cut.
+    label->resize(label->sizeHint().width(), std::max(row_.font.labelHeight, lineHeight(label)));
+}
+
+void ReadingWindow::nameForAssistiveTechnology()
+{
+    // An input is announced by its caption, then its content; the buddy also tells assistive
+    // technology which label names it. No caption has a mnemonic, so nothing visible changes.
+    for (const auto& [input, caption] : inputCaptions) {
+        auto* label = static_cast<QLabel*>(control(caption));
+        label->setBuddy(control(input));
+        control(input)->setAccessibleName(label->text());
+    }
+    memo1_->setAccessibleName(QString::fromUtf16(listingName));
+    // The count and status labels keep their text as their name: the value is what is read.
+    // The name is given at the end of each action that set the label (announceLabels), so a
+    // screen reader hears the final value once, not each step on the way.
+    for (QLabel* label : {label7_, label10_})
+        label->setAccessibleName(label->text());
+    label7_->setAccessibleDescription(QString::fromUtf16(countDescription));
+    label10_->setAccessibleDescription(QString::fromUtf16(statusDescription));
+    if (comboBox1_)
+        comboBox1_->setAccessibleName(controlSpec(Control::ComboBox1).text.toString());
 }
 
 void ReadingWindow::applyTabOrder()
@@ -292,6 +351,14 @@ void ReadingWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
+void ReadingWindow::closeEvent(QCloseEvent* event)
+{
+    // Nobody can refuse the close: a language window hides, the main window's owner ends the
+    // program.
+    QWidget::closeEvent(event);
+    emit closeRequested();
+}
+
 QWidget* ReadingWindow::control(Control which) const
 {
     return which == Control::None ? nullptr : controls_[indexOf(which)];
@@ -329,9 +396,11 @@ void ReadingWindow::runAction(const std::function<void()>& action)
             } catch (...) {
                 // What the action wrote before it failed stays, and is shown before the error.
                 showListing();
+                announceLabels();
                 throw;
             }
             showListing();
+            announceLabels();
         },
         services_.messageBoxes, services_.applicationTitle);
 }
@@ -380,16 +449,23 @@ void ReadingWindow::AddLineBreaksToMemo(QPlainTextEdit* Memo, int CharLimit)
 
 void ReadingWindow::setListingText(QString text) { listing_.setText(std::move(text)); }
 
-void ReadingWindow::setCountLabel(const QString& text)
+void ReadingWindow::setCountLabel(const QString& text) { setLabel(label7_, text); }
+
+void ReadingWindow::setStatusLabel(const QString& text) { setLabel(label10_, text); }
+
+void ReadingWindow::setLabel(QLabel* label, const QString& text)
 {
-    label7_->setText(text);
-    fitLabel(label7_);
+    label->setText(text);
+    fitLabel(label);
+    if (std::find(labelsToAnnounce_.begin(), labelsToAnnounce_.end(), label) == labelsToAnnounce_.end())
+        labelsToAnnounce_.push_back(label);
 }
 
-void ReadingWindow::setStatusLabel(const QString& text)
+void ReadingWindow::announceLabels()
 {
-    label10_->setText(text);
-    fitLabel(label10_);
+    // Every label the action set is announced, even with the value it had: the user asked.
+    for (QLabel* label : std::exchange(labelsToAnnounce_, {}))
+        label->setAccessibleName(label->text());
 }
 
 QString ReadingWindow::listingText() const { return editedByHand_ ? widgetText() : listing_.text(); }

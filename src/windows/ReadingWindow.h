@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 class QComboBox;
@@ -92,8 +93,14 @@ public:
     // Wraps the listing at CharLimit UTF-16 units: reads it once and writes it back once.
     void AddLineBreaksToMemo(QPlainTextEdit* Memo, int CharLimit);
 
+signals:
+    // The window's close step has run: the user (or the system) asked to close it. Sent once
+    // per request, from the window's own close step, after every event filter.
+    void closeRequested();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // listing::ActionTarget: the actions write here, the widget is refreshed once afterwards.
@@ -105,8 +112,11 @@ private:
     void applyFrame();
     void applySize(); // the client area at its designed size, below the menu bar if any
     void applyTabOrder();
+    void nameForAssistiveTechnology();
     void connectActions();
     void fitLabel(QLabel* label) const;
+    void setLabel(QLabel* label, const QString& text);
+    void announceLabels();
     store::PassageRequest passageRequest() const;
     listing::LookupSettings lookupSettings() const;
 
@@ -140,6 +150,7 @@ private:
     QString shown_;             // the text last given to the widget, sharing listing_'s data
     bool editedByHand_ = false; // the widget holds the user's edit, not listing_
     bool settingWidget_ = false;  // the widget is being filled by the program
+    std::vector<QLabel*> labelsToAnnounce_; // set by the running action, announced at its end
 };
 
 } // namespace windows

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <utility>
+
 namespace {
 
 class ShellTest : public testing::Test {
@@ -169,6 +171,29 @@ TEST_F(ShellTest, ClosingTheMainWindowSaysFarewellOpensTwoPagesAndEnds)
     shell->mainWindow()->close();
     EXPECT_EQ(boxes.texts(), QStringList{"Terima kasih :)"});
     EXPECT_EQ(boxes.shown[0].kind, "information");
+    EXPECT_EQ(pages.opened, QStringList({shell::webPages::channel, shell::webPages::store}));
+    EXPECT_EQ(ended.count(), 1);
+}
+
+TEST_F(ShellTest, FarewellRunsOnceHoweverOftenTheCloseIsAsked)
+{
+    QSignalSpy ended(shell.get(), &shell::ProgramShell::ended);
+    windows::ReadingWindow* main = shell->mainWindow();
+    QObject lateFilter; // as the menu bar installs itself on its window once Alt is pressed
+    boxes.shown.clear();
+    bool filterInstalled = false;
+    boxes.whileShown = [&](const QString&) {
+        if (std::exchange(filterInstalled, true))
+            return;
+        main->installEventFilter(&lateFilter);
+        main->close(); // a second request while the farewell is up
+    };
+    main->close();
+    // Requests after the farewell: the window manager again, the desktop session ending.
+    main->close();
+    QApplication::closeAllWindows();
+
+    EXPECT_EQ(boxes.texts(), QStringList{"Terima kasih :)"});
     EXPECT_EQ(pages.opened, QStringList({shell::webPages::channel, shell::webPages::store}));
     EXPECT_EQ(ended.count(), 1);
 }

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 // Boxes that return at once and remember what they showed, and whether any window of the
 // program was visible at that moment.
 class RecordingBoxes final : public platform::MessageBoxes {
@@ -18,6 +21,8 @@ public:
         bool anyWindowVisible;
     };
     std::vector<Shown> shown;
+    // Runs while a box is up, as the user or the system might act meanwhile.
+    std::function<void(const QString& text)> whileShown;
 
     void information(const QString& text) override { record(QStringLiteral("information"), QStringLiteral("Information"), text); }
     void plain(const QString& title, const QString& text) override { record(QStringLiteral("plain"), title, text); }
@@ -38,6 +43,8 @@ private:
         for (QWidget* w : QApplication::topLevelWidgets())
             visible = visible || w->isVisible();
         shown.push_back({kind, caption, text, visible});
+        if (whileShown)
+            whileShown(text);
     }
 };
 

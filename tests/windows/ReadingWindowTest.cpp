@@ -10,10 +10,13 @@
 #include "support/QtPrint.h"
 #include "support/EditionFile.h"
 #include "support/TempDir.h"
+#include "DesignedPlaces.h"
+#include "TextFit.h"
 #include "windows/ReadingWindowTable.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -175,49 +178,25 @@ TEST_F(ReadingWindowTest, StartsWithTheDesignedTextsAndItsRowsIdentity)
 
 TEST_F(ReadingWindowTest, PlacesControlsByLayoutWithThePerWindowExceptions)
 {
-    struct Place {
-        const char* control;
-        int left, top, width, height; // width -1: follows the text
-    };
-    const struct {
-        const char* window;
-        QSize client;
-        std::vector<Place> places;
-    } cases[] = {
-        {"TForm1", {1666, 798},
-         {{"Label2", 40, 18, -1, 13}, {"Edit2", 40, 37, 121, 21}, {"Label9", 456, 40, -1, 13},
-          {"Edit5", 477, 37, 121, 21}, {"Button2", 42, 64, 75, 25}, {"Edit1", 42, 120, 153, 21},
-          {"Button3", 44, 147, 75, 25}, {"Label7", 125, 184, -1, 13}, {"Button5", 173, 203, 75, 25},
-          {"Label10", 36, 234, -1, 13}, {"Label11", 368, 232, -1, 13}, {"Memo1", 8, 251, 1601, 534},
-          {"ComboBox1", 712, 40, 145, 21}, {"Button7", 712, 67, 131, 25}}},
-        // Main layout with its own exceptions.
-        {"TForm13", {1688, 778},
-         {{"Edit2", 42, 35, 121, 23}, {"Button3", 42, 147, 75, 25}, {"Edit3", 192, 37, 121, 23},
-          {"Label2", 40, 18, -1, 15}, {"Label11", 368, 223, -1, 15}, {"Memo1", 3, 255, 1601, 523}}},
-        // Shifted layout: 8 px left, 32 px down, but for the controls placed apart.
-        {"TForm26", {1777, 777},
-         {{"Label2", 32, 50, -1, 15}, {"Edit2", 34, 67, 121, 23}, {"Edit3", 184, 69, 121, 23},
-          {"Edit5", 469, 69, 121, 23}, {"Button2", 34, 96, 75, 25}, {"Edit1", 34, 152, 153, 23},
-          {"Button3", 36, 181, 75, 25}, {"Label5", 28, 216, -1, 15}, {"Button4", 36, 235, 75, 25},
-          {"Button5", 165, 235, 75, 25}, {"Label10", 28, 266, -1, 15}, {"Label11", 360, 255, -1, 15},
-          {"Memo1", 8, 312, 1601, 465}}},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : designedPlaces) {
         SCOPED_TRACE(c.window);
         const auto w = make(c.window);
         EXPECT_EQ(w->size(), c.client);
-        for (const Place& p : c.places) {
+        for (const DesignedPlace& p : c.places) {
             SCOPED_TRACE(p.control);
             const QWidget* control = w->findChild<QWidget*>(QString::fromLatin1(p.control));
             ASSERT_NE(control, nullptr);
             const QRect g = control->geometry();
             EXPECT_EQ(g.topLeft(), QPoint(p.left, p.top));
-            EXPECT_EQ(g.height(), p.height);
-            if (p.width >= 0)
-                EXPECT_EQ(g.width(), p.width);
-            else
+            if (p.width >= 0) {
+                EXPECT_EQ(g.size(), QSize(p.width, p.height));
+            } else {
                 EXPECT_GT(g.width(), 0);
+                EXPECT_GE(g.height(), p.height);
+            }
         }
+        // Whatever fonts stand in for the design's, no text is cut.
+        expectTextsFit(*w);
         // No language window carries the chooser.
         EXPECT_EQ(w->findChild<QComboBox*>() != nullptr, w->row().isMainWindow());
     }
@@ -260,7 +239,7 @@ TEST_F(ReadingWindowTest, FontsListingBoxAndFrame)
     EXPECT_EQ(count->width(), narrow); // one digit as before
     QLabel* status = main->findChild<QLabel*>(u"Label10"_s);
     EXPECT_GT(status->width(), 2 * narrow);
-    EXPECT_EQ(status->height(), 13);
+    EXPECT_EQ(status->height(), count->height()); // longer, not taller
 
     // Frames: the main window is an ordinary window, language windows are tool windows;
     // a fixed tool window cannot be resized.
@@ -579,6 +558,46 @@ TEST_F(ReadingWindowTest, EveryScriptReadsLeftToRightAndKeepsItsTopsInFieldsAndL
         EXPECT_GE(status->height() - latin->height(),
                   laidOutLineHeight(status->font(), status->text()) - laidOutLineHeight(latin->font(), latin->text()) - 0.5)
             << className;
+    }
+}
+
+QString accessibleText(QObject* object, QAccessible::Text which)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    return iface ? iface->text(which) : u"<none>"_s;
+}
+
+TEST_F(ReadingWindowTest, ScreenReadersHearInputsByCaptionAndLabelsByValue)
+{
+    const struct {
+        const char* input;
+        const char16_t* caption;
+    } inputs[] = {{"Edit2", u"Kitab"}, {"Edit3", u"Pasal"}, {"Edit4", u"Ayat"}, {"Edit5", u"s/d"}, {"Edit1", u"Isi ayat"}};
+    for (const char* className : {"TForm1", "TForm3", "TForm13", "TForm15", "TForm21", "TForm26"}) {
+        SCOPED_TRACE(className);
+        const auto w = make(className);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(w.get())->role(), QAccessible::Window);
+        for (const auto& [input, caption] : inputs) {
+            QLineEdit* edit = w->findChild<QLineEdit*>(QString::fromLatin1(input));
+            EXPECT_EQ(accessibleText(edit, QAccessible::Name), QString::fromUtf16(caption)) << input;
+            EXPECT_EQ(accessibleText(edit, QAccessible::Value), edit->text()) << input;
+        }
+        EXPECT_EQ(accessibleText(memo(*w), QAccessible::Name), u"Daftar ayat"_s);
+        QLabel* count = w->findChild<QLabel*>(u"Label7"_s);
+        QLabel* status = w->findChild<QLabel*>(u"Label10"_s);
+        EXPECT_EQ(accessibleText(count, QAccessible::Description), u"Jumlah ayat yang ditemukan"_s);
+        EXPECT_EQ(accessibleText(status, QAccessible::Description), u"Keterangan pencarian terakhir"_s);
+        EXPECT_EQ(accessibleText(button(*w, "Button2"), QAccessible::Name), u"Cari <<"_s);
+        if (w->languageChooser()) {
+            EXPECT_EQ(accessibleText(w->languageChooser(), QAccessible::Name), u"Pilih bahasa"_s);
+        }
+        // The labels' names are their values, before and after an action, failed or not.
+        EXPECT_EQ(accessibleText(count, QAccessible::Name), u"0"_s);
+        EXPECT_EQ(accessibleText(status, QAccessible::Name), u"--"_s);
+        setText(*w, "Edit1", u"a"_s);
+        button(*w, "Button3")->click();
+        EXPECT_EQ(accessibleText(count, QAccessible::Name), count->text());
+        EXPECT_EQ(accessibleText(status, QAccessible::Name), status->text());
     }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Greeting, a passage lookup, a save through the save dialog, and the farewell.
 set -euo pipefail
-program=$1 database=$2 closeTool=$3
+program=$1 database=$2
+closeTool=("${@:3}") # a command and its first arguments; the window id is appended
 
 work=$(mktemp -d)
 pid=""
@@ -12,25 +13,20 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A stand-in browser opener that only records the pages handed to it.
+# A stand-in browser opener that only records the pages handed to it. Each page gets an opener
+# process of its own, started in the order the program hands them over but free to write in any
+# order: each line carries its process id, which the system hands out in increasing order.
 mkdir -p "$work/bin"
 cat > "$work/bin/xdg-open" <<STUB
 #!/bin/sh
-echo "\$1" >> "$work/pages.log"
+echo "\$\$ \$1" >> "$work/pages.log"
 STUB
 chmod +x "$work/bin/xdg-open"
 
 # The scripture fixture at the path compiled into the program.
 mkdir -p "$(dirname "$database")"
 rm -f "$database"
-sqlite3 "$database" <<'SQL'
-CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);
-INSERT INTO bible VALUES ('Kejadian', 1, 1, 'Pada mulanya Allah menciptakan langit dan bumi.');
-INSERT INTO bible VALUES ('Kejadian', 1, 2, 'Bumi belum berbentuk dan kosong; gelap gulita menutupi samudera raya, dan Roh Allah melayang-layang di atas permukaan air.');
-INSERT INTO bible VALUES ('Kejadian', 1, 3, 'Berfirmanlah Allah: "Jadilah terang." Lalu terang itu jadi.');
-INSERT INTO bible VALUES ('Kejadian', 1, 4, 'Allah melihat bahwa terang itu baik.');
-INSERT INTO bible VALUES ('Keluaran', 1, 1, 'Inilah nama-nama anak Israel.');
-SQL
+sqlite3 "$database" < "$(dirname "$0")/fixture.sql"
 
 # Waits (bounded) for a visible window whose title is exactly $1; prints its id.
 window() {
@@ -99,7 +95,7 @@ if ! cmp "$expected" "$saved"; then
   fail "saved file differs"
 fi
 
-"$closeTool" "$main"
+"${closeTool[@]}" "$main"
 farewell=$(window "Information")
 press "$farewell" Return
 
@@ -110,5 +106,7 @@ pid=""
 
 for _ in $(seq 50); do [ "$(wc -l < "$work/pages.log" 2>/dev/null || echo 0)" -ge 2 ] && break; sleep 0.1; done
 printf '%s\n' "https://www.youtube.com/@TelvoranLAB" "https://telvoranlab.example/toko" > "$work/pages.expected"
-cmp "$work/pages.expected" "$work/pages.log" || { cat "$work/pages.log"; fail "pages handed to the browser"; }
+sleep 0.5 # an opener too many would have written by now
+sort -n "$work/pages.log" | cut -d' ' -f2- > "$work/pages.opened"
+cmp "$work/pages.expected" "$work/pages.opened" || { cat "$work/pages.log"; fail "pages handed to the browser"; }
 echo "end-to-end: passed"

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+
+namespace import {
+
+// The 66 books of the Protestant canon, Genesis to Revelation: the books every edition table
+// holds, in the order its rows follow.
+struct CanonBook {
+    const char* osisId;     // OSIS and SWORD: "Gen"
+    const char* usfmCode;   // USFM \id: "GEN"
+    const char* englishName; // SWORD's own English name: "Genesis"
+};
+
+inline constexpr int canonBookCount = 66;
+extern const std::array<CanonBook, canonBookCount> canonBooks;
+
+// Index 0..65 of a book by its OSIS id or USFM code, or -1 for any other book (deuterocanonical
+// books, front matter, glossaries).
+int canonIndexOfOsisId(QStringView osisId);
+int canonIndexOfUsfmCode(QStringView code);
+
+} // namespace import

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace import {
+
+// The 26 edition tables the reading windows read.
+bool isEditionTable(const QString& name);
+QString editionTableList();
+// A name that may stand in SQL text as a table name: letters, digits and underscores.
+bool isPlainTableName(const QString& name);
+
+} // namespace import

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+
+namespace import {
+
+// Book-by-book progress on the terminal, shown only once the work has taken more than a second
+// and only when standard error is a terminal (a build log or a test gets just the summary).
+class Progress {
+public:
+    Progress();
+    ~Progress() { clear(); }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+    void step(const QString& what);
+    void clear();
+    double seconds() const { return timer_.elapsed() / 1000.0; }
+
+private:
+    QElapsedTimer timer_;
+    bool terminal_;
+    bool shown_ = false;
+};
+
+} // namespace import

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+#include <concepts>
+#include <vector>
+
+namespace import {
+
+struct SourceVerse {
+    int chapter;
+    int verse;
+    QString text;
+};
+
+// One book as a source holds it. canonIndex is 0..65 for the 66 books, -1 for any other book.
+struct SourceBook {
+    QString osisId;
+    int canonIndex = -1;
+    QString englishName;   // for books outside the 66: the name used when no other is given
+    std::vector<SourceVerse> verses;
+};
+
+// A whole source, read and rendered to plain text, books in the source's order.
+struct ScriptureText {
+    QString language;   // as the source declares it ("en", "he"), or empty
+    std::vector<SourceBook> books;
+};
+
+// Collects one book's verses and refuses a verse that does not come after the previous one.
+// `where` says where the verse stands in the source (file, line and column, or module and key);
+// it is a callable, so that the text is only made for a message.
+class BookBuilder {
+public:
+    explicit BookBuilder(SourceBook& book) : book_(book) {}
+
+    template <std::invocable Where>
+    void add(int chapter, int verse, QString text, Where&& where)
+    {
+        const QString problem = problemWith(chapter, verse);
+        if (!problem.isEmpty())
+            fail(where(), problem);
+        book_.verses.push_back({chapter, verse, std::move(text)});
+    }
+    void add(int chapter, int verse, QString text, const QString& where)
+    {
+        add(chapter, verse, std::move(text), [&] { return where; });
+    }
+
+private:
+    QString problemWith(int chapter, int verse) const;
+    [[noreturn]] static void fail(const QString& where, const QString& problem);
+
+    SourceBook& book_;
+};
+
+// Appends a new book, refusing a second copy of a book already read.
+SourceBook& addBook(ScriptureText& text, const QString& osisId, int canonIndex, const QString& englishName,
+                    const QString& where);
+
+} // namespace import

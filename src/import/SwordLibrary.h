@@ -1,0 +1,57 @@
+#pragma once
+
+#include "import/ScriptureText.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <set>
+
+namespace sword {
+class SWFilter;
+class SWMgr;
+class SWModule;
+}
+
+namespace import {
+
+struct ModuleInfo {
+    QString name;
+    QString language;
+    QString description;
+};
+
+// The installed SWORD modules (the system's and the user's own module folders), read through
+// SWORD's own plain-text rendering with notes, headings, cross references, Strong's numbers and
+// morphology switched off.
+class SwordLibrary {
+public:
+    SwordLibrary();
+    ~SwordLibrary();
+    SwordLibrary(const SwordLibrary&) = delete;
+    SwordLibrary& operator=(const SwordLibrary&) = delete;
+
+    std::vector<ModuleInfo> bibleModules();
+    bool hasModule(const QString& name);
+    // Every verse of every book of the module; the callback hears each book as it starts.
+    ScriptureText read(const QString& name, const std::function<void(const QString&)>& onBook);
+
+    // The 66 book names in a SWORD locale ("de", "zh_Hant"), or nullopt when SWORD has no such
+    // locale. English ("en") is SWORD's own names.
+    static std::optional<QStringList> localeBookNames(const QString& locale);
+    // One book's name in a locale, for books outside the 66.
+    static QString localeBookName(const QString& locale, const QString& englishName);
+
+private:
+    // Declared before the manager: the modules it owns use the filter until they are gone.
+    std::unique_ptr<sword::SWFilter> softBreaks_;
+    std::unique_ptr<sword::SWMgr> manager_;
+    std::set<sword::SWModule*> filtered_;
+};
+
+} // namespace import

@@ -1,0 +1,42 @@
+// pustakora-import: fills edition tables of a scripture file from SWORD modules, OSIS, USFM and
+// Zefania sources.
+
+#include "import/CommandLine.h"
+#include "import/ImportError.h"
+#include "import/Importer.h"
+#include "import/Interrupt.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    import::installInterruptHandlers();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    import::Invocation invocation;
+    try {
+        invocation = import::parseCommandLine(app.arguments().mid(1));
+    } catch (const import::ImportError& e) {
+        err << "pustakora-import: " << e.what() << "\nTry pustakora-import --help.\n";
+        return 2;
+    }
+    try {
+        return import::runInvocation(invocation, out, err);
+    } catch (const import::ImportError& e) {
+        out.flush();
+        err << "pustakora-import: " << e.what() << "\nNothing was changed.\n";
+        return 1;
+    } catch (const import::Interrupted&) {
+        out.flush();
+        err << "pustakora-import: interrupted; nothing was changed.\n";
+        return 130;
+    } catch (const std::exception& e) {
+        err << "pustakora-import: " << e.what() << "\nNothing was changed.\n";
+        return 1;
+    }
+}

@@ -1,0 +1,234 @@
+// One tiny text in every format pustakora-import reads: an OSIS file, the same file made into a
+// SWORD module by osis2mod, a USFM folder and a Zefania file. All must give the same rows.
+
+#include "ImportRunner.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+// Notes, headings, Strong's words, quotations and added words stand between words without
+// spaces, as the field's files have them.
+const char* const osisText = R"(<?xml version="1.0" encoding="UTF-8"?>
+<osis xmlns="http://www.bibletechnologies.net/2003/OSIS/namespace">
+<osisText osisIDWork="Tiny" xml:lang="de">
+<header><work osisWork="Tiny"><title>Tiny</title></work></header>
+<div type="book" osisID="Gen">
+<chapter osisID="Gen.1">
+<verse osisID="Gen.1.1">In the beginning <w lemma="strong:H0430">God</w><note placement="foot">Hebrew Elohim.</note><w lemma="strong:H1254" morph="x">created</w> the heavens and the earth.</verse>
+<verse osisID="Gen.1.2">He said,<q who="x">“Go.”</q>Then he went.</verse>
+<title type="section">Light</title>
+<verse osisID="Gen.1.3">Let there be<transChange type="added">light</transChange>, and there was light.</verse>
+</chapter>
+<chapter osisID="Gen.2">
+<verse osisID="Gen.2.1">Thus the heavens were finished, &amp;c.<note type="crossReference"><reference osisRef="Exod.20.11">Exod 20:11</reference></note></verse>
+</chapter>
+</div>
+<div type="book" osisID="Matt">
+<chapter sID="Matt.1" osisID="Matt.1"/>
+<verse sID="Matt.1.1" osisID="Matt.1.1"/>The book of the genealogy<lb/>of Jesus Christ.<verse eID="Matt.1.1"/>
+<verse sID="Matt.1.2" osisID="Matt.1.2"/>Abraham became the father of Isaac.<verse eID="Matt.1.2"/>
+<chapter eID="Matt.1"/>
+</div>
+%1
+</osisText>
+</osis>
+)";
+
+const char* const tobitOsis = R"(<div type="book" osisID="Tob"><chapter osisID="Tob.1"><verse osisID="Tob.1.1">The book of the words of Tobit.</verse></chapter></div>)";
+
+const char* const usfmGenesis = "\\id GEN Tiny\n\\h Genesis\n\\mt1 Genesis\n\\c 1\n\\p\n"
+                                "\\v 1 In the beginning \\w God|strong=\"H0430\"\\w*\\f + \\fr 1:1 \\ft Hebrew Elohim.\\f*"
+                                "\\w created|strong=\"H1254\"\\w* the heavens and the earth.\n"
+                                "\\v 2 He said, “Go.” Then he went.\n"
+                                "\\s1 Light\n\\p\n"
+                                "\\v 3 Let there be\\add light\\add*, and there was light.\n"
+                                "\\c 2\n\\p\n\\v 1 Thus the heavens were finished, &c.\\x - \\xo 2:1 \\xt Exod 20:11\\x*\n";
+const char* const usfmMatthew = "\\id MAT\n\\c 1\n\\p\n\\v 1 The book of the genealogy\n\\q1 of Jesus Christ.\n"
+                                "\\p\n\\v 2 Abraham became the father of Isaac.\n";
+const char* const usfmTobit = "\\id TOB\n\\c 1\n\\p\n\\v 1 The book of the words of Tobit.\n";
+
+const char* const zefaniaText = R"(<?xml version="1.0" encoding="utf-8"?>
+<XMLBIBLE biblename="Tiny">
+<INFORMATION><title>Tiny</title><language>de</language></INFORMATION>
+<BIBLEBOOK bnumber="1" bname="Genesis">
+<CHAPTER cnumber="1">
+<VERS vnumber="1">In the beginning <gr str="430">God</gr><NOTE>Hebrew Elohim.</NOTE>created the heavens and the earth.</VERS>
+<VERS vnumber="2">He said, “Go.” Then he went.</VERS>
+<CAPTION>Light</CAPTION>
+<VERS vnumber="3">Let there be <STYLE css="font-style:italic">light</STYLE>, and there was light.</VERS>
+</CHAPTER>
+<CHAPTER cnumber="2"><VERS vnumber="1">Thus the heavens were finished, &amp;c.</VERS></CHAPTER>
+</BIBLEBOOK>
+<BIBLEBOOK bnumber="40" bname="Matthew">
+<CHAPTER cnumber="1">
+<VERS vnumber="1">The book of the genealogy<BR/>of Jesus Christ.</VERS>
+<VERS vnumber="2">Abraham became the father of Isaac.</VERS>
+</CHAPTER>
+</BIBLEBOOK>
+%1
+</XMLBIBLE>
+)";
+
+const char* const tobitZefania = R"(<BIBLEBOOK bnumber="67" bname="Tobit"><CHAPTER cnumber="1"><VERS vnumber="1">The book of the words of Tobit.</VERS></CHAPTER></BIBLEBOOK>)";
+
+const std::vector<Row> expectedRows = {
+    {"1. Mose", 1, 1, "In the beginning God created the heavens and the earth."},
+    {"1. Mose", 1, 2, "He said, “Go.” Then he went."},
+    {"1. Mose", 1, 3, "Let there be light, and there was light."},
+    {"1. Mose", 2, 1, "Thus the heavens were finished, &c."},
+    {"Matthäus", 1, 1, "The book of the genealogy of Jesus Christ."},
+    {"Matthäus", 1, 2, "Abraham became the father of Isaac."},
+};
+
+class ImportFormats : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        osis_ = dir_.file("tiny.osis.xml");
+        writeFile(osis_, QString::fromUtf8(osisText).arg(QString()).toUtf8());
+        writeFile(dir_.file("tiny-dc.osis.xml"), QString::fromUtf8(osisText).arg(QString::fromUtf8(tobitOsis)).toUtf8());
+        zefania_ = dir_.file("tiny.zefania.xml");
+        writeFile(zefania_, QString::fromUtf8(zefaniaText).arg(QString()).toUtf8());
+        writeFile(dir_.file("tiny-dc.zefania.xml"), QString::fromUtf8(zefaniaText).arg(QString::fromUtf8(tobitZefania)).toUtf8());
+        usfm_ = dir_.file("usfm");
+        QDir().mkpath(QString::fromStdString(usfm_));
+        writeFile(usfm_ + "/01-GEN.usfm", usfmGenesis);
+        writeFile(usfm_ + "/41-MAT.SFM", usfmMatthew);
+        writeFile(usfm_ + "/notes.txt", "not a book");
+        QDir().mkpath(QString::fromStdString(dir_.file("usfm-dc")));
+        writeFile(dir_.file("usfm-dc/01-GEN.usfm"), usfmGenesis);
+        writeFile(dir_.file("usfm-dc/41-MAT.usfm"), usfmMatthew);
+        writeFile(dir_.file("usfm-dc/68-TOB.usfm"), usfmTobit);
+        database_ = dir_.file("scripture.db");
+        makeModule();
+    }
+
+    // The OSIS file as a SWORD module in a private module folder, as osis2mod makes it.
+    void makeModule()
+    {
+        const QString osis2mod = QStandardPaths::findExecutable(QStringLiteral("osis2mod"));
+        ASSERT_FALSE(osis2mod.isEmpty()) << "osis2mod (libsword-utils) is not installed";
+        const std::string modulePath = swordPath() + "/modules/texts/rawtext/tiny";
+        QDir().mkpath(QString::fromStdString(modulePath));
+        QDir().mkpath(QString::fromStdString(swordPath() + "/mods.d"));
+        // SWORD looks for its locales beside the module folder it was pointed at.
+        QFile::link(QStringLiteral("/usr/share/sword/locales.d"), QString::fromStdString(swordPath() + "/locales.d"));
+        QProcess process;
+        process.start(osis2mod, {QString::fromStdString(modulePath), QString::fromStdString(osis_)});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        writeFile(swordPath() + "/mods.d/tiny.conf",
+                  "[TinyTest]\nDataPath=./modules/texts/rawtext/tiny/\nModDrv=RawText\nSourceType=OSIS\n"
+                  "Encoding=UTF-8\nLang=de\nDescription=Tiny test Bible\n"
+                  "GlobalOptionFilter=OSISFootnotes\nGlobalOptionFilter=OSISHeadings\n"
+                  "GlobalOptionFilter=OSISStrongs\nGlobalOptionFilter=OSISMorph\nGlobalOptionFilter=OSISLemma\n"
+                  "GlobalOptionFilter=OSISScripref\n");
+    }
+
+    std::string swordPath() const { return dir_.file("sword"); }
+
+    ImportResult import(QStringList arguments)
+    {
+        // A private SWORD folder and home: only the test's module, none of the machine's user's.
+        return runImport(ImportRun{arguments,
+                                   {QStringLiteral("SWORD_PATH=") + QString::fromStdString(swordPath()),
+                                    QStringLiteral("HOME=") + QString::fromStdString(dir_.path())},
+                                   {},
+                                   {}});
+    }
+
+    QString db() const { return QString::fromStdString(database_); }
+
+    TempDir dir_;
+    std::string osis_, zefania_, usfm_, database_;
+};
+
+TEST_F(ImportFormats, OsisModuleUsfmAndZefaniaGiveTheSameRows)
+{
+    const struct {
+        const char* table;
+        std::string source;
+    } sources[] = {
+        {"bible", osis_},
+        {"bible_jerman", "TinyTest"},
+        {"bible_belanda", usfm_},
+        {"bible_afri", zefania_},
+    };
+    for (const auto& s : sources) {
+        SCOPED_TRACE(s.table);
+        const ImportResult result = import({QStringLiteral("--book-names"), QStringLiteral("de"), db(),
+                                            QString::fromLatin1(s.table), QString::fromStdString(s.source)});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.out.contains(QStringLiteral("6 rows, 2 books, 3 chapters"))) << result.out.toStdString();
+        EXPECT_EQ(readRows(database_, s.table), expectedRows);
+    }
+}
+
+TEST_F(ImportFormats, BookNamesComeFromTheSourceLanguageAFileOrSingleNames)
+{
+    // The module says Lang=de: German names without being asked.
+    ASSERT_EQ(import({db(), QStringLiteral("bible"), QStringLiteral("TinyTest")}).exitCode, 0);
+    EXPECT_EQ(std::get<0>(readRows(database_, "bible").front()), "1. Mose");
+
+    // USFM declares no language: English, and a note says so only when a language is unknown.
+    ImportResult usfm = import({db(), QStringLiteral("bible"), QString::fromStdString(usfm_)});
+    ASSERT_EQ(usfm.exitCode, 0) << usfm.err.toStdString();
+    EXPECT_EQ(std::get<0>(readRows(database_, "bible").front()), "Genesis");
+
+    // A file of 66 names (a Hausa list, say), with one name changed on the command line.
+    QByteArray names;
+    for (int i = 1; i <= 66; ++i)
+        names += "Littafi " + QByteArray::number(i) + "\r\n";
+    writeFile(dir_.file("names.txt"), names);
+    const ImportResult result = import({QStringLiteral("--book-names"), QString::fromStdString(dir_.file("names.txt")),
+                                        QStringLiteral("--book"), QStringLiteral("40"), QStringLiteral("Bisharar Matiyu"),
+                                        db(), QStringLiteral("bible_hausa"), QString::fromStdString(zefania_)});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const std::vector<Row> rows = readRows(database_, "bible_hausa");
+    EXPECT_EQ(std::get<0>(rows.front()), "Littafi 1");
+    EXPECT_EQ(std::get<0>(rows.back()), "Bisharar Matiyu");
+}
+
+TEST_F(ImportFormats, BooksOutsideThe66OnlyWhenAskedFor)
+{
+    for (const std::string& source : {dir_.file("tiny-dc.osis.xml"), dir_.file("usfm-dc"), dir_.file("tiny-dc.zefania.xml")}) {
+        SCOPED_TRACE(source);
+        ImportResult result = import({db(), QStringLiteral("bible"), QString::fromStdString(source)});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(readRows(database_, "bible").size(), 6u);
+
+        result = import({QStringLiteral("--all-books"), db(), QStringLiteral("bible"), QString::fromStdString(source)});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        const std::vector<Row> rows = readRows(database_, "bible");
+        ASSERT_EQ(rows.size(), 7u);
+        EXPECT_EQ(std::get<3>(rows.back()), "The book of the words of Tobit.");
+        EXPECT_NE(std::get<0>(rows.back()), std::get<0>(rows.front()));
+    }
+}
+
+TEST_F(ImportFormats, ListShowsModulesWithLanguageAndDescription)
+{
+    const ImportResult result = import({QStringLiteral("--list")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QRegularExpression(QStringLiteral("TinyTest +de +Tiny test Bible")))) << result.out.toStdString();
+}
+
+TEST_F(ImportFormats, HelpSaysEveryFormOfTheCommand)
+{
+    const ImportResult result = import({QStringLiteral("--help")});
+    ASSERT_EQ(result.exitCode, 0);
+    for (const char* part : {"--map MAPFILE DATABASE", "--list", "--book-names LOCALE|FILE", "--any-table", "--all-books",
+                             "OSIS", "Zefania", "USFM", "installmgr", "bible_hungaria"})
+        EXPECT_TRUE(result.out.contains(QLatin1String(part))) << part;
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+#pragma once
+
+// Runs the built pustakora-import as a user would, and reads what it wrote.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+struct ImportResult {
+    int exitCode = -1;
+    bool crashed = false;
+    QString out;
+    QString err;
+};
+
+struct ImportRun {
+    QStringList arguments;
+    QStringList environment;                  // extra NAME=VALUE entries
+    std::function<void()> childSetup;         // runs in the child before exec
+    std::function<void(qint64 pid)> whileRunning;   // runs once the child has started
+};
+
+ImportResult runImport(const ImportRun& run);
+ImportResult runImport(const QStringList& arguments);
+
+using Row = std::tuple<std::string, int, int, std::string>;   // Book, Chapter, Versecount, verse
+std::vector<Row> readRows(const std::string& database, const std::string& table);
+// The sha256 of a file's bytes, or "absent".
+QByteArray fileHash(const std::string& path);
+void writeFile(const std::string& path, const QByteArray& bytes);
+// What markup or its handling would leave in a verse: a tag's brackets, an escape, a run of
+// spaces, a space at either end, a tab or line end, this program's own stand-ins. Empty if none.
+std::string leftoverMarkup(const std::string& verse);

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The Debian package's name, control fields and files, and the files as they unpack.
+# Usage: check-deb.sh OUTPUT_DIR VERSION DATABASE_PATH [SAMPLE_DATABASE]
+set -euo pipefail
+out=$1 version=$2 database=$3 sample=${4:-}
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+name="pustakora_${version}_$(dpkg --print-architecture).deb"
+deb="$out/$name"
+[ -f "$deb" ] || { ls -l "$out" >&2; echo "FAIL: no $name" >&2; exit 1; }
+[ "$(find "$out" -maxdepth 1 -name '*.deb' | wc -l)" -eq 1 ] || fail "more than one package made"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = pustakora ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+[ "$(field Section)" = text ] || fail "Section: $(field Section)"
+[ "$(field Priority)" = optional ] || fail "Priority: $(field Priority)"
+maintainer_form='^[^<]+ <[^@>]+@[^>]+>$'
+[[ "$(field Maintainer)" =~ $maintainer_form ]] || fail "Maintainer: $(field Maintainer)"
+[ "$(field Recommends)" = "fonts-noto-core, fonts-noto-cjk" ] || fail "Recommends: $(field Recommends)"
+# Computed from the program by dpkg-shlibdeps, not written by hand.
+for library in libc6 libqt6core6 libqt6widgets6 libqt6printsupport6 libsqlite3-0; do
+  [[ ", $(field Depends)," == *", $library ("* ]] || fail "Depends lacks $library: $(field Depends)"
+done
+[ "$(field Description | wc -l)" -ge 4 ] || fail "Description has fewer than four lines"
+
+# The files every desktop needs; a second program (pustakora-import) may or may not be there.
+list=$(dpkg-deb -c "$deb" | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }')
+expected=(
+  ./usr/bin/pustakora
+  ./usr/share/applications/io.github.telvoranlab.Pustakora.desktop
+  ./usr/share/metainfo/io.github.telvoranlab.Pustakora.metainfo.xml
+  ./usr/share/icons/hicolor/scalable/apps/pustakora.svg
+  ./usr/share/icons/hicolor/48x48/apps/pustakora.png
+  ./usr/share/icons/hicolor/128x128/apps/pustakora.png
+  ./usr/share/icons/hicolor/256x256/apps/pustakora.png
+  ./usr/share/man/man1/pustakora.1.gz
+  ./usr/share/doc/pustakora/copyright
+  ./usr/share/doc/pustakora/changelog.gz
+)
+[ -n "$sample" ] && expected+=(".$database")
+for path in "${expected[@]}"; do
+  grep -qxF "$path" <<<"$list" || fail "missing $path"
+done
+outside=$(grep -vE '^\./usr/' <<<"$list" | grep -vxF './' || true)
+[ -z "$outside" ] || fail "files outside /usr: $outside"
+! grep -q '^\./usr/local/' <<<"$list" || fail "files under /usr/local"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+dpkg-deb -x "$deb" "$work/root"
+root=$work/root
+for size in 48 128 256; do
+  png="$root/usr/share/icons/hicolor/${size}x${size}/apps/pustakora.png"
+  [ -f "$png" ] || continue
+  dims=$(file -b "$png")
+  [[ "$dims" == *"$size x $size"* ]] || fail "the ${size}px icon is $dims"
+done
+if [ -n "$sample" ]; then
+  cmp "$sample" "$root$database" || fail "the packaged database is not the sample database"
+fi
+# The metadata, its desktop entry and icon, checked together as a software centre reads them.
+appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
+desktop-file-validate "$root/usr/share/applications/io.github.telvoranlab.Pustakora.desktop" \
+  || fail "desktop-file-validate"
+exec_line=$(grep -m1 '^Exec=' "$root/usr/share/applications/io.github.telvoranlab.Pustakora.desktop")
+[ -x "$root/usr/bin/${exec_line#Exec=}" ] || fail "the entry starts ${exec_line#Exec=}, not in /usr/bin"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "package: $name, $(stat -c %s "$deb") bytes, checked"

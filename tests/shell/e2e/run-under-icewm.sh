@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# End-to-end under a real window manager (icewm) on Xvfb: the same scenario, closing the main
+# window the way a user does there.
+# Usage: run-under-icewm.sh PROGRAM DATABASE close-box|alt+F4
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+program=$1 database=$2 how=$3
+exec xvfb-run -a -s "-screen 0 1920x1080x24" "$here/with-icewm.sh" \
+  "$here/scenario.sh" "$program" "$database" "$here/close-with-icewm.sh" "$how"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs a command with icewm managing the display; a close button alone on the right of each
+# title bar, and no task bar, so that the close box stands at a known place.
+set -euo pipefail
+config=$(mktemp -d)
+cat > "$config/preferences" <<'PREFS'
+TitleButtonsLeft=""
+TitleButtonsRight="x"
+ShowTaskBar=0
+PREFS
+ICEWM_PRIVCFG="$config" icewm >/dev/null 2>&1 &
+wm=$!
+trap 'kill $wm 2>/dev/null || true; rm -rf "$config"' EXIT
+# The manager owns the screen once it has set the supporting-window property on the root.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "icewm did not start" >&2; exit 1; }
+"$@"
