@@ -41,5 +41,19 @@ if [ "$sanitize" = 1 ]; then
   (cd build-asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
      ctest --output-on-failure -j"$jobs")
 fi
-[ "$windows" = 1 ] && ./tools/build-windows --test
+if [ "$windows" = 1 ]; then
+  # The Windows tests run under Wine as an unprivileged user (uid 65534), who must be able to
+  # read the build; a checkout in a private folder (under /root, say) is built from a copy that
+  # user can read, which goes away afterwards.
+  if setpriv --reuid=65534 --regid=65534 --clear-groups test -r "$PWD/tools/build-windows"; then
+    ./tools/build-windows --test
+  else
+    copy=$(mktemp -d /var/tmp/pustakora-windows.XXXXXX)
+    trap 'rm -rf "$copy"' EXIT
+    chmod 755 "$copy"
+    git ls-files -z --cached --others --exclude-standard | tar -c --null -T - -f - | tar -x -C "$copy"
+    host_build=$PWD/build
+    (cd "$copy" && PUSTAKORA_HOST_BUILD="$host_build" ./tools/build-windows --test)
+  fi
+fi
 echo "test.sh: all tests passed"
