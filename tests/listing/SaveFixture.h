@@ -4,6 +4,7 @@
 #include "listing/ListingText.h"
 #include "listing/SaveAction.h"
 #include "platform/ScriptedSaveFilePrompt.h"
+#include "support/Bytes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <string>
 
 inline const QString label = QStringLiteral("TelvoranLAB Alkitab B.India");
-inline const QByteArray bom("\xEF\xBB\xBF");
 inline const QByteArray labelLine = label.toUtf8() + "\r\n";
 
 inline store::PassageRequest passage(QString book, QString chapter, QString first, QString last)

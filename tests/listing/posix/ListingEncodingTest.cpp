@@ -1,25 +1,12 @@
 // The system character set of a POSIX system: iconv's names, the user's locale.
 #include "listing/ScopedLocale.h"
 #include "listing/ListingEncoding.h"
+#include "support/Bytes.h"
 #include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
 
 using listing::SaveEncoding;
-
-namespace {
-
-QByteArray bytes(std::initializer_list<unsigned char> list)
-{
-    QByteArray out;
-    for (unsigned char c : list)
-        out += char(c);
-    return out;
-}
-
-const QByteArray bom = bytes({0xEF, 0xBB, 0xBF});
-
-} // namespace
 
 TEST(ListingEncoding, ExactlyOnlyWhenTheSetHoldsEveryCharacter)
 {

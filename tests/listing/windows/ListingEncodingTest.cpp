@@ -1,23 +1,12 @@
 // The system character set of Windows: the ANSI code page, named "CP<number>". The Wine runner
 // starts the tests in an English locale, whose ANSI code page is 1252.
 #include "listing/ListingEncoding.h"
+#include "support/Bytes.h"
 #include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
-
-namespace {
-
-QByteArray bytes(std::initializer_list<unsigned char> list)
-{
-    QByteArray out;
-    for (unsigned char c : list)
-        out += char(c);
-    return out;
-}
-
-} // namespace
 
 TEST(ListingEncodingOnWindows, SystemCharsetIsTheAnsiCodePage)
 {

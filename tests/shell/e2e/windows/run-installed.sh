@@ -58,14 +58,7 @@ original=$(sha256sum "$db" | cut -d' ' -f1)
 
 # The user's own scripture file in place of the sample: the Linux end-to-end test's fixture.
 rm -f "$db"
-sqlite3 "$db" <<'SQL'
-CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);
-INSERT INTO bible VALUES ('Kejadian', 1, 1, 'Pada mulanya Allah menciptakan langit dan bumi.');
-INSERT INTO bible VALUES ('Kejadian', 1, 2, 'Bumi belum berbentuk dan kosong; gelap gulita menutupi samudera raya, dan Roh Allah melayang-layang di atas permukaan air.');
-INSERT INTO bible VALUES ('Kejadian', 1, 3, 'Berfirmanlah Allah: "Jadilah terang." Lalu terang itu jadi.');
-INSERT INTO bible VALUES ('Kejadian', 1, 4, 'Allah melihat bahwa terang itu baik.');
-INSERT INTO bible VALUES ('Keluaran', 1, 1, 'Inilah nama-nama anak Israel.');
-SQL
+sqlite3 "$db" < "$(cd "$(dirname "$0")/.." && pwd)/fixture.sql"
 chown "$wine_user:$wine_user" "$db"
 
 window() { # waits (bounded) for a visible window whose title is exactly $1; prints its id
