@@ -117,14 +117,3 @@ void MainWindowLoveAgainstDiatheke(benchmark::State& state)
 
 BENCHMARK(ImportAgainstExport)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(MainWindowLoveAgainstDiatheke)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

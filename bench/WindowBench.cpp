@@ -112,14 +112,3 @@ BENCHMARK(RawScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(MainWindowSearchAllPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListingBoxFillPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(OneBlockPerLineFillPainted)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -13,11 +13,6 @@ namespace import {
 
 namespace {
 
-[[noreturn]] void fail(const QString& message)
-{
-    throw ImportError(message.toStdString());
-}
-
 // Reads options and the two names TABLE SOURCE from a list of words. `where` prefixes messages.
 TableRequest parseRequest(const QStringList& words, const QString& where)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +12,11 @@ class ImportError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+[[noreturn]] inline void fail(const QString& message)
+{
+    throw ImportError(message.toStdString());
+}
 
 // Ctrl+C or a termination request, seen between two verses or two rows.
 class Interrupted : public std::runtime_error {

@@ -23,11 +23,6 @@ namespace import {
 
 namespace {
 
-[[noreturn]] void fail(const QString& message)
-{
-    throw ImportError(message.toStdString());
-}
-
 class Run {
 public:
     Run(QTextStream& err) : err_(err) {}

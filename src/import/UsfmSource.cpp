@@ -16,11 +16,6 @@ namespace import {
 
 namespace {
 
-[[noreturn]] void fail(const QString& message)
-{
-    throw ImportError(message.toStdString());
-}
-
 bool isOneOf(QStringView name, std::initializer_list<const char*> names)
 {
     for (const char* n : names)

@@ -14,11 +14,6 @@ namespace import {
 
 namespace {
 
-[[noreturn]] void fail(const QString& message)
-{
-    throw ImportError(message.toStdString());
-}
-
 class XmlFile {
 public:
     explicit XmlFile(const QString& path) : path_(path), file_(path)
