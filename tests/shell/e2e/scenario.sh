@@ -77,18 +77,8 @@ for _ in $(seq 100); do [ -s "$saved" ] && break; sleep 0.1; done
 [ -s "$saved" ] || fail "nothing was saved"
 
 expected="$work/expected.txt"
-printf '\xef\xbb\xbf%s' \
-'Kejadian pasal : 1 ayat : 1-3
-Kejadian-1:1--Pada mulanya Allah menciptakan 
-langit dan bumi.
-Kejadian-1:2--Bumi belum berbentuk dan kosong; gelap gulita 
-menutupi samudera raya, dan Roh Allah melayang-layang di atas permukaan 
-air.
-Kejadian-1:3--Berfirmanlah Allah: "Jadilah terang." Lalu terang itu 
-jadi.
-TelvoranLAB Alkitab B.Indonesia
-' | sed 's/$/\r/' > "$expected.lf"
-mv "$expected.lf" "$expected"
+# The main window saves UTF-8 with its mark here; the lines end in CR LF.
+{ printf '\xef\xbb\xbf'; sed 's/$/\r/' "$(dirname "$0")/saved-listing.txt"; } > "$expected"
 if ! cmp "$expected" "$saved"; then
   echo "--- expected"; od -c "$expected" | head -40
   echo "--- saved"; od -c "$saved" | head -40

@@ -123,17 +123,7 @@ sleep 1 # the file is written in one go; let the program close it
 expected="$work/expected.txt"
 # The main window saves in the system code page, 1252 here, which holds this text: no mark, and
 # the same bytes as the Linux build writes after its mark.
-printf '%s' \
-'Kejadian pasal : 1 ayat : 1-3
-Kejadian-1:1--Pada mulanya Allah menciptakan 
-langit dan bumi.
-Kejadian-1:2--Bumi belum berbentuk dan kosong; gelap gulita 
-menutupi samudera raya, dan Roh Allah melayang-layang di atas permukaan 
-air.
-Kejadian-1:3--Berfirmanlah Allah: "Jadilah terang." Lalu terang itu 
-jadi.
-TelvoranLAB Alkitab B.Indonesia
-' | sed 's/$/\r/' > "$expected"
+sed 's/$/\r/' "$(cd "$(dirname "$0")/.." && pwd)/saved-listing.txt" > "$expected"
 if ! cmp "$expected" "$saved"; then
   echo "--- expected"; od -c "$expected" | head -40
   echo "--- saved"; od -c "$saved" | head -40
