@@ -6,8 +6,8 @@
 #include "platform/RecordingMessageBoxes.h"
 #include "platform/RecordingPrinter.h"
 #include "platform/ScriptedSaveFilePrompt.h"
-#include "windows/ReadingWindow.h"
-#include "windows/ReadingWindowTable.h"
+#include "reading/ReadingWindow.h"
+#include "reading/ReadingWindowTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,7 +72,7 @@ void MainWindowLoveAgainstDiatheke(benchmark::State& state)
     }
     platform::RecordingMessageBoxes boxes;
     platform::RecordingPrinter printer;
-    windows::ReadingWindow window{*windows::findReadingWindowRow(u"TForm1"),
+    reading::ReadingWindow window{*reading::findReadingWindowRow(u"TForm1"),
                                   {boxes, printer, [](QWidget*) { return std::make_unique<platform::ScriptedSaveFilePrompt>(); },
                                    QStringLiteral("Pustakora")},
                                   database.toStdString()};

@@ -7,9 +7,9 @@
 #include "platform/RecordingPrinter.h"
 #include "platform/ScriptedSaveFilePrompt.h"
 #include "store/Connection.h"
-#include "windows/ReadingWindow.h"
-#include "windows/ListingBox.h"
-#include "windows/ReadingWindowTable.h"
+#include "reading/ReadingWindow.h"
+#include "reading/ListingBox.h"
+#include "reading/ReadingWindowTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +44,7 @@ void RawScan(benchmark::State& state)
 struct MainWindow {
     platform::RecordingMessageBoxes boxes;
     platform::RecordingPrinter printer;
-    windows::ReadingWindow window{*windows::findReadingWindowRow(u"TForm1"),
+    reading::ReadingWindow window{*reading::findReadingWindowRow(u"TForm1"),
                                   {boxes, printer,
                                    [](QWidget*) { return std::make_unique<platform::ScriptedSaveFilePrompt>(); },
                                    QStringLiteral("Pustakora")},
@@ -87,7 +87,7 @@ void ListingBoxFillPainted(benchmark::State& state)
     w.searchAndPaint();
     const QString text = w.window.listingText();
     for (auto _ : state) {
-        windows::showListingIn(*w.listing, text);
+        reading::showListingIn(*w.listing, text);
         w.listing->viewport()->repaint();
         QApplication::processEvents();
     }

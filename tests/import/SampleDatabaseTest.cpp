@@ -6,7 +6,7 @@
 #include "store/Connection.h"
 #include "store/Query.h"
 #include "store/Statements.h"
-#include "windows/ReadingWindowTable.h"
+#include "reading/ReadingWindowTable.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(SampleDatabase, HoldsExactlyTheEditionTablesOfTheReadingWindows)
     sqlite3_close(db);
 
     std::set<std::string> expected;
-    for (const windows::ReadingWindowRow& row : windows::readingWindowTable())
+    for (const reading::ReadingWindowRow& row : reading::readingWindowTable())
         expected.insert(row.editionTable.toString().toStdString());
     EXPECT_EQ(expected.size(), 26u);
     EXPECT_EQ(tables, expected);
@@ -39,7 +39,7 @@ TEST(SampleDatabase, HoldsExactlyTheEditionTablesOfTheReadingWindows)
 
 TEST(SampleDatabase, EachWindowsFirstLookupFindsGenesis)
 {
-    for (const windows::ReadingWindowRow& row : windows::readingWindowTable()) {
+    for (const reading::ReadingWindowRow& row : reading::readingWindowTable()) {
         const std::string table = row.editionTable.toString().toStdString();
         SCOPED_TRACE(table);
         // Through the store, as the window's "Cari <<" runs it with its default inputs.
@@ -75,7 +75,7 @@ TEST(SampleDatabase, EachWindowsFirstLookupFindsGenesis)
 
 TEST(SampleDatabase, NoMarkupIsLeftInAnyVerse)
 {
-    for (const windows::ReadingWindowRow& row : windows::readingWindowTable()) {
+    for (const reading::ReadingWindowRow& row : reading::readingWindowTable()) {
         const std::string table = row.editionTable.toString().toStdString();
         int bad = 0;
         for (const auto& [book, chapter, verse, text] : readRows(sampleDatabase, table)) {

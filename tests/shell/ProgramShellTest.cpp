@@ -7,9 +7,9 @@
 #include "shell/WebPages.h"
 #include "support/QtPrint.h"
 #include "support/TempDir.h"
-#include "windows/ApplicationTitle.h"
-#include "windows/ReadingWindow.h"
-#include "windows/ReadingWindowTable.h"
+#include "reading/ApplicationTitle.h"
+#include "reading/ReadingWindow.h"
+#include "reading/ReadingWindowTable.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ TEST_F(ShellTest, ChooserStartsWithTheFixedListAndNothingSelected)
     EXPECT_EQ(list->currentText(), "Pilih bahasa");
     ASSERT_EQ(list->count(), 26);
     // The list and the reading window table agree on every entry and its window.
-    for (const auto& row : windows::readingWindowTable()) {
+    for (const auto& row : reading::readingWindowTable()) {
         const int index = row.chooserItem.index;
         EXPECT_EQ(list->itemText(index), row.chooserItem.text.toString());
         const QStringView instance = shell::chooserEntries()[static_cast<std::size_t>(index)].instanceName;
@@ -138,7 +138,7 @@ TEST_F(ShellTest, EveryEntryConfirmsThenShowsItsWindow)
 TEST_F(ShellTest, ChoosingAnOpenOrClosedWindowAgainShowsTheSameWindowWithItsState)
 {
     choose(1);
-    windows::ReadingWindow* hindi = shell->window(u"Form3");
+    reading::ReadingWindow* hindi = shell->window(u"Form3");
     auto* book = hindi->findChild<QLineEdit*>(QStringLiteral("Edit2"));
     book->setText(QStringLiteral("Markus"));
     choose(1);
@@ -178,7 +178,7 @@ TEST_F(ShellTest, ClosingTheMainWindowSaysFarewellOpensTwoPagesAndEnds)
 TEST_F(ShellTest, FarewellRunsOnceHoweverOftenTheCloseIsAsked)
 {
     QSignalSpy ended(shell.get(), &shell::ProgramShell::ended);
-    windows::ReadingWindow* main = shell->mainWindow();
+    reading::ReadingWindow* main = shell->mainWindow();
     QObject lateFilter; // as the menu bar installs itself on its window once Alt is pressed
     boxes.shown.clear();
     bool filterInstalled = false;

@@ -1,11 +1,11 @@
-#include "windows/ReadingWindow.h"
+#include "reading/ReadingWindow.h"
 
 #include "listing/LineWrap.h"
 #include "listing/PrintAction.h"
 #include "listing/SaveAction.h"
 #include "platform/SaveFilePrompt.h"
-#include "windows/ErrorReport.h"
-#include "windows/ListingBox.h"
+#include "reading/ErrorReport.h"
+#include "reading/ListingBox.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-namespace windows {
+namespace reading {
 
 namespace {
 
@@ -495,4 +495,4 @@ void ReadingWindow::showListing()
 
 QString ReadingWindow::widgetText() const { return listingShownIn(*memo1_); }
 
-} // namespace windows
+} // namespace reading

@@ -4,7 +4,7 @@
 #include "listing/ListingText.h"
 #include "store/Connection.h"
 #include "store/Query.h"
-#include "windows/ReadingWindowTable.h"
+#include "reading/ReadingWindowTable.h"
 
 #include <QString>
 #include <QWidget>
@@ -28,7 +28,7 @@ class Printer;
 class SaveFilePrompt;
 }
 
-namespace windows {
+namespace reading {
 
 // What a reading window uses of the world outside it. The objects outlive the window.
 struct ReadingWindowServices {
@@ -153,4 +153,4 @@ private:
     std::vector<QLabel*> labelsToAnnounce_; // set by the running action, announced at its end
 };
 
-} // namespace windows
+} // namespace reading

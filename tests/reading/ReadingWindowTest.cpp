@@ -2,7 +2,7 @@
 // (TForm1), the Hindi window without heading (TForm3), the window without save and print
 // (TForm13), the two without verse search (TForm15, TForm21) and a shifted window with book
 // match "contains" and print margin 88 (TForm26).
-#include "windows/ReadingWindow.h"
+#include "reading/ReadingWindow.h"
 
 #include "platform/RecordingMessageBoxes.h"
 #include "platform/RecordingPrinter.h"
@@ -12,7 +12,7 @@
 #include "support/TempDir.h"
 #include "DesignedPlaces.h"
 #include "TextFit.h"
-#include "windows/ReadingWindowTable.h"
+#include "reading/ReadingWindowTable.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using platform::RecordingMessageBoxes;
-using windows::ReadingWindow;
+using reading::ReadingWindow;
 
 const QString longWord300 = QString(300, u'a');
 
@@ -83,7 +83,7 @@ class ReadingWindowTest : public ::testing::Test {
 protected:
     ReadingWindowTest() { file.addAllEditions(); }
 
-    windows::ReadingWindowServices services()
+    reading::ReadingWindowServices services()
     {
         return {boxes, printer, [](QWidget*) { return std::make_unique<platform::ScriptedSaveFilePrompt>(); },
                 u"Pustakora"_s};
@@ -91,7 +91,7 @@ protected:
 
     std::unique_ptr<ReadingWindow> make(const char* className, QWidget* owner = nullptr)
     {
-        const windows::ReadingWindowRow* row = windows::findReadingWindowRow(QString::fromLatin1(className));
+        const reading::ReadingWindowRow* row = reading::findReadingWindowRow(QString::fromLatin1(className));
         if (!row)
             throw std::logic_error(className);
         return std::make_unique<ReadingWindow>(*row, services(), file.path(), owner);
@@ -146,7 +146,7 @@ TEST_F(ReadingWindowTest, StartsWithTheDesignedTextsAndItsRowsIdentity)
     for (const char* className : {"TForm1", "TForm3", "TForm13", "TForm15", "TForm21", "TForm26"}) {
         SCOPED_TRACE(className);
         const auto w = make(className);
-        const windows::ReadingWindowRow& row = w->row();
+        const reading::ReadingWindowRow& row = w->row();
         EXPECT_EQ(w->objectName(), row.instanceName);
         EXPECT_EQ(w->property("windowClass").toString(), row.className);
         EXPECT_EQ(w->windowTitle(), row.caption);
@@ -389,7 +389,7 @@ TEST_F(ReadingWindowTest, AMissingTableIsShownInTheErrorBoxAndTheWindowStaysUsab
 {
     TempDir emptyFolder;
     const std::string missing = emptyFolder.file("holybible.db");
-    ReadingWindow w(*windows::findReadingWindowRow(u"TForm1"), services(), missing);
+    ReadingWindow w(*reading::findReadingWindowRow(u"TForm1"), services(), missing);
 
     button(w, "Button2")->click();
 

@@ -1,9 +1,9 @@
-#include "windows/ReadingWindowTable.h"
+#include "reading/ReadingWindowTable.h"
 
 #include <algorithm>
 #include <iterator>
 
-namespace windows {
+namespace reading {
 
 namespace {
 
@@ -848,4 +848,4 @@ const ReadingWindowRow* findReadingWindowRow(QStringView className)
     return it == rows.end() ? nullptr : &*it;
 }
 
-} // namespace windows
+} // namespace reading

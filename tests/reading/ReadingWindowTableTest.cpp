@@ -1,6 +1,6 @@
 // Checks of the reading window table where a slip of transcription would hurt: texts in other
 // scripts, trailing spaces, names that others look up, and values that must agree with each other.
-#include "windows/ReadingWindowTable.h"
+#include "reading/ReadingWindowTable.h"
 
 #include "support/QtPrint.h"
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace windows;
+using namespace reading;
 using namespace Qt::StringLiterals;
 
 const ReadingWindowRow& row(const char* className)

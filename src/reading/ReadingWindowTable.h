@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <span>
 
-namespace windows {
+namespace reading {
 
 // The visible controls of a reading window. The names are the controls' object names.
 enum class Control {
@@ -153,4 +153,4 @@ std::span<const ReadingWindowRow> readingWindowTable();
 // The row of the given class name ("TForm3"), or nullptr.
 const ReadingWindowRow* findReadingWindowRow(QStringView className);
 
-} // namespace windows
+} // namespace reading
