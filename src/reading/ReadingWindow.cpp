@@ -67,17 +67,24 @@ constexpr std::pair<Control, Control> inputCaptions[] = {
     {Control::Edit5, Control::Label9}, {Control::Edit1, Control::Label4},
 };
 
+// The height of the text's first line laid out in the font, on the device's screen (the
+// primary screen without one); 0 for no text.
+int laidOutLineHeight(const QString& text, const QFont& font, const QPaintDevice* device = nullptr)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextLayout layout(text, font, device);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return static_cast<int>(std::ceil(line.height()));
+}
+
 // How much taller a line of this text stands than a line of the font itself: the fallback
 // fonts of some scripts (Tibetan, say) need more room than the window font gives.
 int extraTextHeight(const QFont& font, const QString& text)
 {
-    if (text.isEmpty())
-        return 0;
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    return std::max(0, static_cast<int>(std::ceil(line.height())) - QFontMetrics(font).height());
+    return std::max(0, laidOutLineHeight(text, font) - QFontMetrics(font).height());
 }
 
 // A reading window is a window to assistive technology, not a plain panel.
@@ -86,18 +93,6 @@ QAccessibleInterface* readingWindowAccessible(const QString& className, QObject*
     if (className != QLatin1String(ReadingWindow::staticMetaObject.className()))
         return nullptr;
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-}
-
-// The height of the label's text laid out on the label's own screen.
-int lineHeight(QLabel* label)
-{
-    if (label->text().isEmpty())
-        return 0;
-    QTextLayout layout(label->text(), label->font(), label);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    return static_cast<int>(std::ceil(line.height()));
 }
 
 } // namespace
@@ -251,7 +246,8 @@ void ReadingWindow::fitLabel(QLabel* label) const
     // Label widths follow the text; the height is the one the design's font gives a label,
     // unless the fonts that draw the text stand taller (a fallback for the design's font, a
     // script such as Tibetan): a label is never shorter than its line, or descenders are cut.
-    label->resize(label->sizeHint().width(), std::max(row_.font.labelHeight, lineHeight(label)));
+    const int textHeight = laidOutLineHeight(label->text(), label->font(), label);
+    label->resize(label->sizeHint().width(), std::max(row_.font.labelHeight, textHeight));
 }
 
 void ReadingWindow::nameForAssistiveTechnology()
@@ -423,8 +419,7 @@ void ReadingWindow::Button4Click()
 {
     const listing::SaveSettings settings{
         .outputLabel = row_.outputLabel.toString(),
-        .encoding = row_.saveEncoding == SaveEncoding::Utf8 ? listing::SaveEncoding::Utf8
-                                                            : listing::SaveEncoding::SystemDefault,
+        .encoding = row_.saveEncoding.value_or(SaveEncoding::SystemDefault),
         .dialogTitle = row_.saveDialogTitle.toString(),
     };
     listing::saveListing(listing_, passageRequest(), settings, *SaveDialog1_);

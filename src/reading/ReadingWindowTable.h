@@ -1,11 +1,13 @@
 #pragma once
 
+#include "listing/ListingEncoding.h"
 #include "store/Statements.h"
 
 #include <QStringView>
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 
 namespace reading {
@@ -91,11 +93,8 @@ struct ChooserItem {
     QStringView text;
 };
 
-enum class SaveEncoding {
-    None,          // the window has no save action
-    Utf8,          // UTF-8 with byte-order mark
-    SystemDefault, // the system code page, no encoding named
-};
+// How a window's save writes the file: the listing's own choice of encodings.
+using listing::SaveEncoding;
 
 // Everything that differs between the 26 reading windows. Fields left out of a row take the
 // defaults below: no language chooser, no controls placed apart, and no action where none is
@@ -138,7 +137,7 @@ struct ReadingWindowRow {
     // Output
     bool saveAndPrintBound = false; // false: both buttons shown disabled
     QStringView outputLabel{};
-    SaveEncoding saveEncoding = SaveEncoding::None;
+    std::optional<SaveEncoding> saveEncoding; // none where the window has no save action
     int printMargin = 0;
     QStringView saveDialogTitle{};
 

@@ -2,6 +2,8 @@
 // scripts, trailing spaces, names that others look up, and values that must agree with each other.
 #include "reading/ReadingWindowTable.h"
 
+#include "store/EditionTables.h"
+
 #include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
@@ -49,21 +51,13 @@ TEST(ReadingWindowTable, NamesTheTwentySixWindowsInOrderWithTheirChooserItems)
     EXPECT_EQ(findReadingWindowRow(u"TForm2"), nullptr); // the browse window is no reading window
 }
 
-TEST(ReadingWindowTable, EditionTablesAreTheTwentySixNamesOfTheFile)
+TEST(ReadingWindowTable, EachWindowReadsItsEditionTableOfTheStore)
 {
-    const QSet<QString> expected{
-        u"bible"_s,          u"bible_hindi"_s,        u"bible_china"_s,     u"bible_french"_s,
-        u"bible_italia"_s,   u"bible_belanda"_s,      u"bible_verses_ckjv_sds"_s, u"bible_jerman"_s,
-        u"bible_spanyol"_s,  u"bible_portugis"_s,     u"bible_vietnam"_s,   u"bible_indonesia_tm"_s,
-        u"bible_indonesia_tb"_s, u"bible_rusia"_s,    u"bible_arab"_s,      u"bible_afri"_s,
-        u"bible_bengali"_s,  u"bible_tibetan"_s,      u"bible_cekoslowakia"_s, u"bible_persian"_s,
-        u"bible_finland"_s,  u"bible_gujarati"_s,     u"bible_hausa"_s,     u"bible_ibrani"_s,
-        u"bible_haiti"_s,    u"bible_hungaria"_s,
-    };
-    QSet<QString> tables;
-    for (const auto& r : readingWindowTable())
-        tables.insert(r.editionTable.toString());
-    EXPECT_EQ(tables, expected);
+    // Window i reads edition table i of the store's list, so each table has exactly one window.
+    const auto rows = readingWindowTable();
+    ASSERT_EQ(rows.size(), store::editionTables.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].editionTable, store::editionTables[i]) << rows[i].className.toString().toStdString();
     EXPECT_EQ(row("TForm8").editionTable, u"bible_verses_ckjv_sds");
     EXPECT_EQ(row("TForm21").editionTable, u"bible_persian");
 }
@@ -129,7 +123,7 @@ TEST(ReadingWindowTable, BindingsAgreeWithTheirValues)
         EXPECT_EQ(r.verseSearchBound, r.searchWrapLimit > 0) << name;
         EXPECT_GT(r.lookupWrapLimit, 0) << name;
         EXPECT_EQ(r.saveAndPrintBound, !r.outputLabel.isEmpty()) << name;
-        EXPECT_EQ(r.saveAndPrintBound, r.saveEncoding != SaveEncoding::None) << name;
+        EXPECT_EQ(r.saveAndPrintBound, r.saveEncoding.has_value()) << name;
         EXPECT_EQ(r.saveAndPrintBound, !r.saveDialogTitle.isEmpty()) << name;
         EXPECT_EQ(r.isMainWindow(), r.className == u"TForm1") << name;
         EXPECT_EQ(r.font.face == u"Tahoma",
