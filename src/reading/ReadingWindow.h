@@ -77,7 +77,6 @@ public:
     bool listingEditedByHand() const { return editedByHand_; }
 
     store::Connection& connection() { return FDConnection1_; }
-    platform::SaveFilePrompt& saveDialog() { return *SaveDialog1_; }
 
     // Runs an action of this window: a busy pointer is not part of it, but every error that
     // escapes it is shown in the error box, after which the window goes on as usual. The

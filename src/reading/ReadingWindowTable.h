@@ -103,7 +103,6 @@ struct ReadingWindowRow {
     // Identity
     QStringView className;    // "TForm3"
     QStringView instanceName; // "Form3", the window's object name
-    QStringView unitName;
     ChooserItem chooserItem;
 
     // Frame
@@ -142,14 +141,9 @@ struct ReadingWindowRow {
     QStringView saveDialogTitle{};
 
     bool isMainWindow() const { return languageChooser; }
-    // Number of entries of placedApart in use.
-    int placedApartCount() const;
 };
 
 // The 26 rows, main window first, then TForm3 to TForm27 in class-number order.
 std::span<const ReadingWindowRow> readingWindowTable();
-
-// The row of the given class name ("TForm3"), or nullptr.
-const ReadingWindowRow* findReadingWindowRow(QStringView className);
 
 } // namespace reading

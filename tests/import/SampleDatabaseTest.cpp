@@ -7,6 +7,7 @@
 #include "store/Query.h"
 #include "store/Statements.h"
 #include "reading/ReadingWindowTable.h"
+#include "support/QueryText.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +51,9 @@ TEST(SampleDatabase, EachWindowsFirstLookupFindsGenesis)
         query.open();
         int found = 0;
         for (; !query.eof(); query.next(), ++found) {
-            EXPECT_EQ(query.fieldByName(u"Book"), row.defaultBook.toString());
-            EXPECT_EQ(query.fieldByName(u"Versecount"), QString::number(found + 1));
-            EXPECT_FALSE(query.fieldByName(u"verse").isEmpty());
+            EXPECT_EQ(support::fieldByName(query, u"Book"), row.defaultBook.toString());
+            EXPECT_EQ(support::fieldByName(query, u"Versecount"), QString::number(found + 1));
+            EXPECT_FALSE(support::fieldByName(query, u"verse").isEmpty());
         }
         query.close();
         EXPECT_EQ(found, 5);

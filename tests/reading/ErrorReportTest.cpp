@@ -1,6 +1,6 @@
 #include "reading/ErrorReport.h"
 
-#include "platform/RecordingMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 namespace {
 
-using platform::RecordingMessageBoxes;
+using support::RecordingMessageBoxes;
 using namespace Qt::StringLiterals;
 
 TEST(ErrorBoxText, AddsAFullStopUnlessTheLastCharacterIsAFullStopOrBelowIt)

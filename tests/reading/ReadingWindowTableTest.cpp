@@ -5,6 +5,7 @@
 #include "store/EditionTables.h"
 
 #include "support/QtPrint.h"
+#include "support/ReadingWindowRows.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ using namespace Qt::StringLiterals;
 
 const ReadingWindowRow& row(const char* className)
 {
-    const ReadingWindowRow* r = findReadingWindowRow(QString::fromLatin1(className));
+    const ReadingWindowRow* r = support::findReadingWindowRow(QString::fromLatin1(className));
     if (!r)
         throw std::logic_error(std::string("no row ") + className);
     return *r;
@@ -48,7 +49,7 @@ TEST(ReadingWindowTable, NamesTheTwentySixWindowsInOrderWithTheirChooserItems)
     EXPECT_EQ(row("TForm1").chooserItem.text, u"Indonesia");
     EXPECT_EQ(row("TForm8").chooserItem.text, u"China(Sederhana)");
     EXPECT_EQ(row("TForm27").chooserItem.text, u"Hungaria");
-    EXPECT_EQ(findReadingWindowRow(u"TForm2"), nullptr); // the browse window is no reading window
+    EXPECT_EQ(support::findReadingWindowRow(u"TForm2"), nullptr); // the browse window is no reading window
 }
 
 TEST(ReadingWindowTable, EachWindowReadsItsEditionTableOfTheStore)
@@ -129,9 +130,16 @@ TEST(ReadingWindowTable, BindingsAgreeWithTheirValues)
         EXPECT_EQ(r.font.face == u"Tahoma",
                   r.className == u"TForm1" || r.className == u"TForm3" || r.className == u"TForm4")
             << name;
-        for (int i = 0; i < r.placedApartCount(); ++i) {
-            const Control c = r.placedApart[i].control;
-            EXPECT_TRUE(c != Control::Memo1 && c != Control::Label11 && c != Control::None) << name;
+        // The entries in use come first; Memo1 and Label11 are placed by their own fields.
+        bool unusedSeen = false;
+        for (const PlacedControl& placed : r.placedApart) {
+            const Control c = placed.control;
+            if (c == Control::None) {
+                unusedSeen = true;
+                continue;
+            }
+            EXPECT_FALSE(unusedSeen) << name;
+            EXPECT_TRUE(c != Control::Memo1 && c != Control::Label11) << name;
         }
         if (r.saveAndPrintBound) {
             EXPECT_EQ(r.printMargin, r.chooserItem.index >= 22 ? 88 : 200) << name; // TForm24 to TForm27

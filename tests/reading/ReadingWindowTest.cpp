@@ -4,12 +4,13 @@
 // match "contains" and print margin 88 (TForm26).
 #include "reading/ReadingWindow.h"
 
-#include "platform/RecordingMessageBoxes.h"
-#include "platform/RecordingPrinter.h"
-#include "platform/ScriptedSaveFilePrompt.h"
+#include "support/RecordingMessageBoxes.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScriptedSaveFilePrompt.h"
 #include "support/QtPrint.h"
 #include "support/EditionFile.h"
 #include "support/TempDir.h"
+#include "support/ReadingWindowRows.h"
 #include "DesignedPlaces.h"
 #include "TextFit.h"
 #include "reading/ReadingWindowTable.h"
@@ -34,6 +35,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -41,7 +43,7 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using platform::RecordingMessageBoxes;
+using support::RecordingMessageBoxes;
 using reading::ReadingWindow;
 
 const QString longWord300 = QString(300, u'a');
@@ -85,13 +87,19 @@ protected:
 
     reading::ReadingWindowServices services()
     {
-        return {boxes, printer, [](QWidget*) { return std::make_unique<platform::ScriptedSaveFilePrompt>(); },
+        // Each window's own save dialog, kept by window so that a test can script it.
+        return {boxes, printer,
+                [this](QWidget* window) {
+                    auto prompt = std::make_unique<support::ScriptedSaveFilePrompt>();
+                    prompts[window] = prompt.get();
+                    return prompt;
+                },
                 u"Pustakora"_s};
     }
 
     std::unique_ptr<ReadingWindow> make(const char* className, QWidget* owner = nullptr)
     {
-        const reading::ReadingWindowRow* row = reading::findReadingWindowRow(QString::fromLatin1(className));
+        const reading::ReadingWindowRow* row = support::findReadingWindowRow(QString::fromLatin1(className));
         if (!row)
             throw std::logic_error(className);
         return std::make_unique<ReadingWindow>(*row, services(), file.path(), owner);
@@ -116,10 +124,7 @@ protected:
         return w.findChild<QPushButton*>(QString::fromLatin1(name));
     }
     static QPlainTextEdit* memo(const ReadingWindow& w) { return w.findChild<QPlainTextEdit*>(u"Memo1"_s); }
-    static platform::ScriptedSaveFilePrompt& prompt(ReadingWindow& w)
-    {
-        return dynamic_cast<platform::ScriptedSaveFilePrompt&>(w.saveDialog());
-    }
+    support::ScriptedSaveFilePrompt& prompt(ReadingWindow& w) { return *prompts.at(&w); }
 
     // The longest piece between CR LF pairs, in UTF-16 units; a lone CR or LF counts as a unit.
     static qsizetype longestLine(const QString& listing)
@@ -138,7 +143,8 @@ protected:
 
     ScriptureFile file;
     RecordingMessageBoxes boxes;
-    platform::RecordingPrinter printer;
+    support::RecordingPrinter printer;
+    std::map<QWidget*, support::ScriptedSaveFilePrompt*> prompts;
 };
 
 TEST_F(ReadingWindowTest, StartsWithTheDesignedTextsAndItsRowsIdentity)
@@ -389,7 +395,7 @@ TEST_F(ReadingWindowTest, AMissingTableIsShownInTheErrorBoxAndTheWindowStaysUsab
 {
     TempDir emptyFolder;
     const std::string missing = emptyFolder.file("holybible.db");
-    ReadingWindow w(*reading::findReadingWindowRow(u"TForm1"), services(), missing);
+    ReadingWindow w(*support::findReadingWindowRow(u"TForm1"), services(), missing);
 
     button(w, "Button2")->click();
 

@@ -4,10 +4,11 @@
 
 #include "DesignedPlaces.h"
 #include "TextFit.h"
-#include "platform/RecordingMessageBoxes.h"
-#include "platform/RecordingPrinter.h"
-#include "platform/ScriptedSaveFilePrompt.h"
+#include "support/RecordingMessageBoxes.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScriptedSaveFilePrompt.h"
 #include "support/TempDir.h"
+#include "support/ReadingWindowRows.h"
 #include "reading/ReadingWindowTable.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +26,14 @@ const bool atScaleTwo = qputenv("QT_SCALE_FACTOR", "2");
 TEST(ScaleTest, AtScaleTwoControlsStandAtTwiceTheirPlacesAndNoTextIsCut)
 {
     TempDir dir;
-    platform::RecordingMessageBoxes boxes;
-    platform::RecordingPrinter printer;
+    support::RecordingMessageBoxes boxes;
+    support::RecordingPrinter printer;
     const reading::ReadingWindowServices services{
-        boxes, printer, [](QWidget*) { return std::make_unique<platform::ScriptedSaveFilePrompt>(); }, u"Pustakora"_s};
+        boxes, printer, [](QWidget*) { return std::make_unique<support::ScriptedSaveFilePrompt>(); }, u"Pustakora"_s};
 
     for (const DesignedWindow& designed : designedPlaces) {
         SCOPED_TRACE(designed.window);
-        const reading::ReadingWindowRow* row = reading::findReadingWindowRow(QString::fromLatin1(designed.window));
+        const reading::ReadingWindowRow* row = support::findReadingWindowRow(QString::fromLatin1(designed.window));
         ASSERT_NE(row, nullptr);
         reading::ReadingWindow window(*row, services, dir.file("none.db"));
         window.show();

@@ -1,7 +1,7 @@
 #include "ShellRecorders.h"
 
-#include "platform/RecordingPrinter.h"
-#include "platform/ScriptedSaveFilePrompt.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScriptedSaveFilePrompt.h"
 #include "shell/LanguageChooser.h"
 #include "shell/ProgramShell.h"
 #include "shell/WebPages.h"
@@ -30,7 +30,7 @@ protected:
     {
         shell = std::make_unique<shell::ProgramShell>(
             shell::ShellServices{{boxes, printer,
-                                  [](QWidget*) { return std::make_unique<platform::ScriptedSaveFilePrompt>(); },
+                                  [](QWidget*) { return std::make_unique<support::ScriptedSaveFilePrompt>(); },
                                   QStringLiteral("pustakora")},
                                  pages, dir.file("none.db")});
         shell->start();
@@ -54,7 +54,7 @@ protected:
     TempDir dir;
     RecordingBoxes boxes;
     RecordingPages pages;
-    platform::RecordingPrinter printer;
+    support::RecordingPrinter printer;
     std::unique_ptr<shell::ProgramShell> shell;
 };
 

@@ -5,6 +5,7 @@
 #include "store/EditionTables.h"
 
 #include "support/TempDir.h"
+#include "support/QueryText.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST(EditionTables, AreDistinctPlainNamesThatALookupReads)
         query.setStatement(passageLookupStatement(name.toString(), BookMatch::Exact, {{}, "Kejadian", "1", "1", "5"}));
         query.open();
         ASSERT_FALSE(query.eof()) << name.toString().toStdString();
-        EXPECT_EQ(query.fieldByName(u"verse"), name.toString());
+        EXPECT_EQ(support::fieldByName(query, u"verse"), name.toString());
         query.close();
     }
 }
