@@ -134,89 +134,11 @@ ReadingWindow::~ReadingWindow() = default;
 
 void ReadingWindow::buildControls()
 {
-    const auto positionOf = [this](const ControlSpec& spec) {
-        for (const PlacedControl& placed : row_.placedApart) {
-            if (placed.control == spec.control)
-                return placed.position;
-        }
-        if (spec.control == Control::Label11)
-            return row_.notice;
-        Position p{spec.left, spec.top};
-        if (row_.layout == Layout::Shifted) {
-            p.left -= 8;
-            p.top += 32;
-        }
-        return p;
-    };
-
     for (const ControlSpec& spec : controlTable()) {
         const bool chooser = spec.control == Control::ComboBox1 || spec.control == Control::Button7;
         if (chooser && !row_.languageChooser)
             continue;
-        const Position at = positionOf(spec);
-        QWidget* widget = nullptr;
-        switch (spec.kind) {
-        case ControlKind::Label: {
-            const QString text = spec.control == Control::Label11 ? row_.noticeText.toString() : spec.text.toString();
-            auto* label = new QLabel(text, client_);
-            label->setTextFormat(Qt::PlainText); // texts typed by the user land in the status label
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            label->move(at.left, at.top);
-            fitLabel(label);
-            widget = label;
-            break;
-        }
-        case ControlKind::Edit: {
-            const QString text = spec.control == Control::Edit2 ? row_.defaultBook.toString() : spec.text.toString();
-            auto* edit = new QLineEdit(text, client_);
-            edit->setMaxLength(std::numeric_limits<int>::max()); // an edit field of the design has no limit
-            // Scripts whose fallback font stands taller than the window font (Tibetan, say)
-            // would lose their tops in a field of the designed height.
-            edit->setGeometry(at.left, at.top, spec.width,
-                              row_.font.editHeight + extraTextHeight(edit->font(), text));
-            edit->setCursorPosition(0);
-            widget = edit;
-            break;
-        }
-        case ControlKind::Button: {
-            auto* button = new QPushButton(spec.text.toString(), client_);
-            // No default button: Enter in an input field starts nothing. Enter on the focused
-            // button presses it, as Space does (the window is no dialog, so an auto-default
-            // button answers Enter only while it has the focus).
-            button->setAutoDefault(true);
-            button->setDefault(false);
-            button->setGeometry(at.left, at.top, spec.width, spec.height);
-            widget = button;
-            break;
-        }
-        case ControlKind::Listing: {
-            auto* memo = new QPlainTextEdit(client_);
-            memo->setFont(listingFont());
-            // The box breaks no line itself: its lines are exactly the listing's lines.
-            memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-            memo->setWordWrapMode(QTextOption::NoWrap);
-            memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            memo->setTabChangesFocus(true);
-            // Every line reads left to right, whatever script it starts with; the listing box
-            // shows lines in blocks, which must not take their direction from their first line.
-            QTextOption option = memo->document()->defaultTextOption();
-            option.setTextDirection(Qt::LeftToRight);
-            memo->document()->setDefaultTextOption(option);
-            memo->setGeometry(row_.memo.left, row_.memo.top, row_.memo.width, row_.memo.height);
-            widget = memo;
-            break;
-        }
-        case ControlKind::ChooserList: {
-            auto* combo = new QComboBox(client_);
-            combo->setEditable(true);
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->setEditText(spec.text.toString());
-            combo->setGeometry(at.left, at.top, spec.width, row_.font.editHeight);
-            widget = combo;
-            break;
-        }
-        }
+        QWidget* widget = makeControl(spec, positionOf(spec));
         widget->setObjectName(spec.name.toString());
         controls_[indexOf(spec.control)] = widget;
     }
@@ -239,6 +161,104 @@ void ReadingWindow::buildControls()
         if (!settingWidget_ && (removed != 0 || added != 0))
             editedByHand_ = true;
     });
+}
+
+Position ReadingWindow::positionOf(const ControlSpec& spec) const
+{
+    for (const PlacedControl& placed : row_.placedApart) {
+        if (placed.control == spec.control)
+            return placed.position;
+    }
+    if (spec.control == Control::Label11)
+        return row_.notice;
+    Position p{spec.left, spec.top};
+    if (row_.layout == Layout::Shifted) {
+        p.left -= 8;
+        p.top += 32;
+    }
+    return p;
+}
+
+QWidget* ReadingWindow::makeControl(const ControlSpec& spec, Position at)
+{
+    switch (spec.kind) {
+    case ControlKind::Label:
+        return makeLabel(spec, at);
+    case ControlKind::Edit:
+        return makeEdit(spec, at);
+    case ControlKind::Button:
+        return makeButton(spec, at);
+    case ControlKind::Listing:
+        return makeListing();
+    case ControlKind::ChooserList:
+        return makeChooserList(spec, at);
+    }
+    Q_UNREACHABLE();
+}
+
+QLabel* ReadingWindow::makeLabel(const ControlSpec& spec, Position at)
+{
+    const QString text = spec.control == Control::Label11 ? row_.noticeText.toString() : spec.text.toString();
+    auto* label = new QLabel(text, client_);
+    label->setTextFormat(Qt::PlainText); // texts typed by the user land in the status label
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->move(at.left, at.top);
+    fitLabel(label);
+    return label;
+}
+
+QLineEdit* ReadingWindow::makeEdit(const ControlSpec& spec, Position at)
+{
+    const QString text = spec.control == Control::Edit2 ? row_.defaultBook.toString() : spec.text.toString();
+    auto* edit = new QLineEdit(text, client_);
+    edit->setMaxLength(std::numeric_limits<int>::max()); // an edit field of the design has no limit
+    // Scripts whose fallback font stands taller than the window font (Tibetan, say) would lose
+    // their tops in a field of the designed height.
+    edit->setGeometry(at.left, at.top, spec.width, row_.font.editHeight + extraTextHeight(edit->font(), text));
+    edit->setCursorPosition(0);
+    return edit;
+}
+
+QPushButton* ReadingWindow::makeButton(const ControlSpec& spec, Position at)
+{
+    auto* button = new QPushButton(spec.text.toString(), client_);
+    // No default button: Enter in an input field starts nothing. Enter on the focused button
+    // presses it, as Space does (the window is no dialog, so an auto-default button answers
+    // Enter only while it has the focus).
+    button->setAutoDefault(true);
+    button->setDefault(false);
+    button->setGeometry(at.left, at.top, spec.width, spec.height);
+    return button;
+}
+
+QPlainTextEdit* ReadingWindow::makeListing()
+{
+    auto* memo = new QPlainTextEdit(client_);
+    memo->setFont(listingFont());
+    // The box breaks no line itself: its lines are exactly the listing's lines.
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setWordWrapMode(QTextOption::NoWrap);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setTabChangesFocus(true);
+    // Every line reads left to right, whatever script it starts with; the listing box shows
+    // lines in blocks, which must not take their direction from their first line.
+    QTextOption option = memo->document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    memo->document()->setDefaultTextOption(option);
+    // The row places the listing: it differs in size from window to window.
+    memo->setGeometry(row_.memo.left, row_.memo.top, row_.memo.width, row_.memo.height);
+    return memo;
+}
+
+QComboBox* ReadingWindow::makeChooserList(const ControlSpec& spec, Position at)
+{
+    auto* combo = new QComboBox(client_);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setEditText(spec.text.toString());
+    combo->setGeometry(at.left, at.top, spec.width, row_.font.editHeight);
+    return combo;
 }
 
 void ReadingWindow::fitLabel(QLabel* label) const

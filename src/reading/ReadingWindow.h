@@ -108,6 +108,15 @@ private:
     void setStatusLabel(const QString& text) override;
 
     void buildControls();
+    // The control's place in the client area: set apart by the row, or as the layout puts it.
+    Position positionOf(const ControlSpec& spec) const;
+    // One maker per kind of control; each builds the control in the client area at its place.
+    QWidget* makeControl(const ControlSpec& spec, Position at);
+    QLabel* makeLabel(const ControlSpec& spec, Position at);
+    QLineEdit* makeEdit(const ControlSpec& spec, Position at);
+    QPushButton* makeButton(const ControlSpec& spec, Position at);
+    QPlainTextEdit* makeListing();
+    QComboBox* makeChooserList(const ControlSpec& spec, Position at);
     void applyFrame();
     void applySize(); // the client area at its designed size, below the menu bar if any
     void applyTabOrder();
