@@ -44,7 +44,6 @@ public:
     // A window by its instance name ("Form1", "Form3" ... "Form27"), or nullptr.
     reading::ReadingWindow* window(QStringView instanceName) const;
     reading::ReadingWindow* mainWindow() const { return windows_.empty() ? nullptr : windows_.front().get(); }
-    const std::vector<std::unique_ptr<reading::ReadingWindow>>& windows() const { return windows_; }
 
     // The main window's handlers.
     void FormCreate();

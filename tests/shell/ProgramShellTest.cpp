@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,10 +43,20 @@ protected:
         shell->mainWindow()->chooserButton()->click();
     }
 
+    // The main window, then the language windows it owns, in the order the shell made them.
+    std::vector<reading::ReadingWindow*> windows() const
+    {
+        std::vector<reading::ReadingWindow*> all{shell->mainWindow()};
+        for (reading::ReadingWindow* w :
+             shell->mainWindow()->findChildren<reading::ReadingWindow*>(QString(), Qt::FindDirectChildrenOnly))
+            all.push_back(w);
+        return all;
+    }
+
     QStringList visibleWindows() const
     {
         QStringList names;
-        for (const auto& w : shell->windows())
+        for (const reading::ReadingWindow* w : windows())
             if (w->isVisible())
                 names << w->objectName();
         return names;
@@ -66,9 +77,9 @@ TEST_F(ShellTest, GreetsBeforeAnyWindowIsVisibleThenShowsOnlyTheMainWindow)
     EXPECT_FALSE(boxes.shown[0].anyWindowVisible);
 
     EXPECT_EQ(visibleWindows(), QStringList{"Form1"});
-    ASSERT_EQ(shell->windows().size(), 26u);
+    ASSERT_EQ(windows().size(), 26u);
     for (int i = 3; i <= 27; ++i) {
-        const auto& w = shell->windows()[static_cast<std::size_t>(i - 2)];
+        const reading::ReadingWindow* w = windows()[static_cast<std::size_t>(i - 2)];
         EXPECT_EQ(w->objectName(), QStringLiteral("Form%1").arg(i)); // class-number order
         EXPECT_EQ(w->parentWidget(), shell->mainWindow());           // owned by the main window
     }
