@@ -90,9 +90,9 @@ protected:
         // Each window's own save dialog, kept by window so that a test can script it.
         return {boxes, printer,
                 [this](QWidget* window) {
-                    auto prompt = std::make_unique<support::ScriptedSaveFilePrompt>();
-                    prompts[window] = prompt.get();
-                    return prompt;
+                    auto made = std::make_unique<support::ScriptedSaveFilePrompt>();
+                    prompts[window] = made.get();
+                    return made;
                 },
                 u"Pustakora"_s};
     }
