@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 ./tools/install-packages \
-  cmake g++ clang libclang-rt-14-dev make pkg-config \
+  cmake g++ clang libclang-rt-14-dev clang-format-14 make pkg-config \
   qt6-base-dev libgl-dev libsqlite3-dev sqlite3 \
   libgtest-dev libgmock-dev libbenchmark-dev \
   python3 libsword-dev libsword-utils sword-text-web sword-text-sparv sword-text-kjv diatheke \

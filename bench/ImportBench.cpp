@@ -3,11 +3,12 @@
 //  - the main window's verse search for "love" over the imported King James Version, press to
 //    painted (offscreen), against diatheke's phrase search of the same module as a process.
 // Counters: the two times and their ratio.
-#include "platform/RecordingMessageBoxes.h"
-#include "platform/RecordingPrinter.h"
-#include "platform/ScriptedSaveFilePrompt.h"
-#include "windows/ReadingWindow.h"
-#include "windows/ReadingWindowTable.h"
+#include "support/RecordingMessageBoxes.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScriptedSaveFilePrompt.h"
+#include "support/ReadingWindowRows.h"
+#include "reading/ReadingWindow.h"
+#include "reading/ReadingWindowTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,10 +71,10 @@ void MainWindowLoveAgainstDiatheke(benchmark::State& state)
         state.SkipWithError("importing engKJV2006eb failed (sword-text-kjv installed?)");
         return;
     }
-    platform::RecordingMessageBoxes boxes;
-    platform::RecordingPrinter printer;
-    windows::ReadingWindow window{*windows::findReadingWindowRow(u"TForm1"),
-                                  {boxes, printer, [](QWidget*) { return std::make_unique<platform::ScriptedSaveFilePrompt>(); },
+    support::RecordingMessageBoxes boxes;
+    support::RecordingPrinter printer;
+    reading::ReadingWindow window{*support::findReadingWindowRow(u"TForm1"),
+                                  {boxes, printer, [](QWidget*) { return std::make_unique<support::ScriptedSaveFilePrompt>(); },
                                    QStringLiteral("Pustakora")},
                                   database.toStdString()};
     window.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("love"));

@@ -3,13 +3,14 @@
 // in the same run. Runs offscreen unless a platform is set.
 #include "BenchEdition.h"
 
-#include "platform/RecordingMessageBoxes.h"
-#include "platform/RecordingPrinter.h"
-#include "platform/ScriptedSaveFilePrompt.h"
+#include "support/RecordingMessageBoxes.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScriptedSaveFilePrompt.h"
+#include "support/ReadingWindowRows.h"
 #include "store/Connection.h"
-#include "windows/ReadingWindow.h"
-#include "windows/ListingBox.h"
-#include "windows/ReadingWindowTable.h"
+#include "reading/ReadingWindow.h"
+#include "reading/ListingBox.h"
+#include "reading/ReadingWindowTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,11 +43,11 @@ void RawScan(benchmark::State& state)
 }
 
 struct MainWindow {
-    platform::RecordingMessageBoxes boxes;
-    platform::RecordingPrinter printer;
-    windows::ReadingWindow window{*windows::findReadingWindowRow(u"TForm1"),
+    support::RecordingMessageBoxes boxes;
+    support::RecordingPrinter printer;
+    reading::ReadingWindow window{*support::findReadingWindowRow(u"TForm1"),
                                   {boxes, printer,
-                                   [](QWidget*) { return std::make_unique<platform::ScriptedSaveFilePrompt>(); },
+                                   [](QWidget*) { return std::make_unique<support::ScriptedSaveFilePrompt>(); },
                                    QStringLiteral("Pustakora")},
                                   edition().path()};
     QPushButton* search = window.findChild<QPushButton*>(QStringLiteral("Button3"));
@@ -87,7 +88,7 @@ void ListingBoxFillPainted(benchmark::State& state)
     w.searchAndPaint();
     const QString text = w.window.listingText();
     for (auto _ : state) {
-        windows::showListingIn(*w.listing, text);
+        reading::showListingIn(*w.listing, text);
         w.listing->viewport()->repaint();
         QApplication::processEvents();
     }

@@ -1,5 +1,7 @@
 #include "import/EditionTables.h"
 
+#include "store/EditionTables.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -9,17 +11,12 @@ namespace {
 
 const QStringList& editionTables()
 {
-    static const QStringList tables = {
-        QStringLiteral("bible"),           QStringLiteral("bible_hindi"),        QStringLiteral("bible_china"),
-        QStringLiteral("bible_french"),    QStringLiteral("bible_italia"),       QStringLiteral("bible_belanda"),
-        QStringLiteral("bible_verses_ckjv_sds"), QStringLiteral("bible_jerman"), QStringLiteral("bible_spanyol"),
-        QStringLiteral("bible_portugis"),  QStringLiteral("bible_vietnam"),      QStringLiteral("bible_indonesia_tm"),
-        QStringLiteral("bible_indonesia_tb"), QStringLiteral("bible_rusia"),     QStringLiteral("bible_arab"),
-        QStringLiteral("bible_afri"),      QStringLiteral("bible_bengali"),      QStringLiteral("bible_tibetan"),
-        QStringLiteral("bible_cekoslowakia"), QStringLiteral("bible_persian"),   QStringLiteral("bible_finland"),
-        QStringLiteral("bible_gujarati"),  QStringLiteral("bible_hausa"),        QStringLiteral("bible_ibrani"),
-        QStringLiteral("bible_haiti"),     QStringLiteral("bible_hungaria"),
-    };
+    static const QStringList tables = [] {
+        QStringList names;
+        for (QStringView name : store::editionTables)
+            names << name.toString();
+        return names;
+    }();
     return tables;
 }
 

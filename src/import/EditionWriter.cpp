@@ -87,7 +87,7 @@ void EditionWriter::begin()
 }
 
 void EditionWriter::replaceTable(const QString& table, const std::vector<EditionRow>& rows,
-                                 const std::function<void(const QString&)>& onBook)
+                                 const BookProgress& onBook)
 {
     // The name was checked to be plain letters, digits and underscores; SQL cannot bind a table name.
     const QByteArray quoted = '"' + table.toUtf8() + '"';

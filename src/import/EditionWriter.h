@@ -1,10 +1,10 @@
 #pragma once
 
+#include "import/Progress.h"
 #include "store/Connection.h"
 
 #include <QString>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,7 +31,7 @@ public:
     void begin();
     // Replaces the table as a whole: dropped and made anew with the four columns.
     void replaceTable(const QString& table, const std::vector<EditionRow>& rows,
-                      const std::function<void(const QString&)>& onBook);
+                      const BookProgress& onBook);
     void commit();
 
 private:

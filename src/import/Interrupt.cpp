@@ -31,11 +31,6 @@ void installInterruptHandlers()
 #endif
 }
 
-bool interruptRequested()
-{
-    return interruptFlag != 0;
-}
-
 void checkInterrupt()
 {
     if (interruptFlag)

@@ -5,7 +5,6 @@ namespace import {
 // Ctrl+C and termination requests only raise a flag; the work stops at the next verse or row,
 // rolls back and leaves the file as it was.
 void installInterruptHandlers();
-bool interruptRequested();
 // Throws Interrupted once the flag is raised.
 void checkInterrupt();
 

@@ -3,7 +3,12 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <functional>
+
 namespace import {
+
+// Hears the name of each book as a reader or the writer starts on it, for the progress line.
+using BookProgress = std::function<void(const QString& book)>;
 
 // Book-by-book progress on the terminal, shown only once the work has taken more than a second
 // and only when standard error is a terminal (a build log or a test gets just the summary).

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "import/Progress.h"
 #include "import/ScriptureText.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,7 +39,7 @@ public:
     std::vector<ModuleInfo> bibleModules();
     bool hasModule(const QString& name);
     // Every verse of every book of the module; the callback hears each book as it starts.
-    ScriptureText read(const QString& name, const std::function<void(const QString&)>& onBook);
+    ScriptureText read(const QString& name, const BookProgress& onBook);
 
     // The 66 book names in a SWORD locale ("de", "zh_Hant"), or nullopt when SWORD has no such
     // locale. English ("en") is SWORD's own names.

@@ -3,6 +3,7 @@
 #include "import/Canon.h"
 #include "import/ImportError.h"
 #include "import/Interrupt.h"
+#include "import/MarkupNames.h"
 #include "import/VerseText.h"
 
 #include <QDir>
@@ -15,14 +16,6 @@
 namespace import {
 
 namespace {
-
-bool isOneOf(QStringView name, std::initializer_list<const char*> names)
-{
-    for (const char* n : names)
-        if (name == QLatin1String(n))
-            return true;
-    return false;
-}
 
 // Paragraph markers whose text is not verse text: headings, titles, introductions, labels.
 bool dropsParagraph(QStringView marker)
@@ -88,7 +81,7 @@ public:
             failAt(0, QStringLiteral("no \\id line: a USFM file names its book first"));
     }
 
-    std::function<void(const QString&)> onBook;
+    BookProgress onBook;
 
 private:
     QString where(qsizetype at) const
@@ -299,7 +292,7 @@ private:
 
 } // namespace
 
-ScriptureText readUsfmFolder(const QString& folder, const std::function<void(const QString&)>& onBook)
+ScriptureText readUsfmFolder(const QString& folder, const BookProgress& onBook)
 {
     const QDir dir(folder);
     if (!dir.exists())

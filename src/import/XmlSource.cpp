@@ -3,6 +3,7 @@
 #include "import/Canon.h"
 #include "import/ImportError.h"
 #include "import/Interrupt.h"
+#include "import/MarkupNames.h"
 #include "import/VerseText.h"
 
 #include <QFile>
@@ -84,17 +85,9 @@ std::optional<OsisRef> parseOsisRef(QStringView id)
     return ref;
 }
 
-bool isOneOf(QStringView name, std::initializer_list<const char*> names)
-{
-    for (const char* n : names)
-        if (name == QLatin1String(n))
-            return true;
-    return false;
-}
-
 class OsisReader {
 public:
-    OsisReader(const QString& path, const std::function<void(const QString&)>& onBook)
+    OsisReader(const QString& path, const BookProgress& onBook)
         : file_(path), onBook_(onBook)
     {
     }
@@ -199,7 +192,7 @@ private:
     }
 
     XmlFile file_;
-    const std::function<void(const QString&)>& onBook_;
+    const BookProgress& onBook_;
     ScriptureText text_;
     SourceBook* book_ = nullptr;
     QString openId_;
@@ -219,7 +212,7 @@ QString zefaniaBookId(int number)
 
 class ZefaniaReader {
 public:
-    ZefaniaReader(const QString& path, const std::function<void(const QString&)>& onBook) : file_(path), onBook_(onBook) {}
+    ZefaniaReader(const QString& path, const BookProgress& onBook) : file_(path), onBook_(onBook) {}
 
     ScriptureText read()
     {
@@ -295,7 +288,7 @@ private:
     }
 
     XmlFile file_;
-    const std::function<void(const QString&)>& onBook_;
+    const BookProgress& onBook_;
     ScriptureText text_;
     SourceBook* book_ = nullptr;
     int chapter_ = 0;
@@ -321,12 +314,12 @@ XmlKind xmlKindOf(const QString& path)
     fail(QStringLiteral("%1 is neither OSIS nor Zefania XML: it has no root element").arg(path));
 }
 
-ScriptureText readOsis(const QString& path, const std::function<void(const QString&)>& onBook)
+ScriptureText readOsis(const QString& path, const BookProgress& onBook)
 {
     return OsisReader(path, onBook).read();
 }
 
-ScriptureText readZefania(const QString& path, const std::function<void(const QString&)>& onBook)
+ScriptureText readZefania(const QString& path, const BookProgress& onBook)
 {
     return ZefaniaReader(path, onBook).read();
 }

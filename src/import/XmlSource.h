@@ -1,10 +1,9 @@
 #pragma once
 
+#include "import/Progress.h"
 #include "import/ScriptureText.h"
 
 #include <QString>
-
-#include <functional>
 
 namespace import {
 
@@ -16,9 +15,9 @@ XmlKind xmlKindOf(const QString& path);
 
 // OSIS: verses as containers (<verse osisID>) or milestones (<verse sID/> .. <verse eID/>);
 // notes, titles and speaker labels left out.
-ScriptureText readOsis(const QString& path, const std::function<void(const QString&)>& onBook);
+ScriptureText readOsis(const QString& path, const BookProgress& onBook);
 
 // Zefania: BIBLEBOOK bnumber / CHAPTER cnumber / VERS vnumber; notes left out.
-ScriptureText readZefania(const QString& path, const std::function<void(const QString&)>& onBook);
+ScriptureText readZefania(const QString& path, const BookProgress& onBook);
 
 } // namespace import

@@ -4,8 +4,8 @@
 #include "platform/PageOpener.h"
 #include "shell/LanguageChooser.h"
 #include "shell/WebPages.h"
-#include "windows/ReadingWindow.h"
-#include "windows/ReadingWindowTable.h"
+#include "reading/ReadingWindow.h"
+#include "reading/ReadingWindowTable.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,23 +26,23 @@ ProgramShell::~ProgramShell()
 
 void ProgramShell::start()
 {
-    const windows::ReadingWindowServices& windowServices = services_.windowServices;
-    const auto rows = windows::readingWindowTable();
+    const reading::ReadingWindowServices& windowServices = services_.windowServices;
+    const auto rows = reading::readingWindowTable();
 
-    auto main = std::make_unique<windows::ReadingWindow>(rows.front(), windowServices, services_.databasePath);
+    auto main = std::make_unique<reading::ReadingWindow>(rows.front(), windowServices, services_.databasePath);
     windows_.push_back(std::move(main));
     buildMenu();
     buildChooser();
-    connect(mainWindow(), &windows::ReadingWindow::closeRequested, this, &ProgramShell::mainWindowClosed);
+    connect(mainWindow(), &reading::ReadingWindow::closeRequested, this, &ProgramShell::mainWindowClosed);
     FormCreate();
 
     for (const auto& row : rows.subspan(1))
-        windows_.push_back(std::make_unique<windows::ReadingWindow>(row, windowServices, services_.databasePath,
+        windows_.push_back(std::make_unique<reading::ReadingWindow>(row, windowServices, services_.databasePath,
                                                                     mainWindow()));
     mainWindow()->show();
 }
 
-windows::ReadingWindow* ProgramShell::window(QStringView instanceName) const
+reading::ReadingWindow* ProgramShell::window(QStringView instanceName) const
 {
     for (const auto& w : windows_)
         if (w->row().instanceName == instanceName)
@@ -76,7 +76,7 @@ void ProgramShell::Button7Click()
     }
     const ChooserEntry& entry = entries[static_cast<std::size_t>(index)];
     services_.windowServices.messageBoxes.information(entry.message.toString());
-    if (windows::ReadingWindow* target = window(entry.instanceName)) {
+    if (reading::ReadingWindow* target = window(entry.instanceName)) {
         target->show();
         target->raise();
         target->activateWindow();

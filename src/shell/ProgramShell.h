@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "windows/ReadingWindow.h"
+#include "reading/ReadingWindow.h"
 
 namespace platform {
 class PageOpener;
@@ -18,7 +18,7 @@ namespace shell {
 
 struct ShellServices {
     // What every reading window is given: message boxes, printer, save dialogs, title.
-    windows::ReadingWindowServices windowServices;
+    reading::ReadingWindowServices windowServices;
     platform::PageOpener& pageOpener;
     std::string databasePath;
 };
@@ -42,9 +42,8 @@ public:
     void start();
 
     // A window by its instance name ("Form1", "Form3" ... "Form27"), or nullptr.
-    windows::ReadingWindow* window(QStringView instanceName) const;
-    windows::ReadingWindow* mainWindow() const { return windows_.empty() ? nullptr : windows_.front().get(); }
-    const std::vector<std::unique_ptr<windows::ReadingWindow>>& windows() const { return windows_; }
+    reading::ReadingWindow* window(QStringView instanceName) const;
+    reading::ReadingWindow* mainWindow() const { return windows_.empty() ? nullptr : windows_.front().get(); }
 
     // The main window's handlers.
     void FormCreate();
@@ -68,7 +67,7 @@ private:
     Stage stage_ = Stage::Running;
 
     ShellServices services_;
-    std::vector<std::unique_ptr<windows::ReadingWindow>> windows_;
+    std::vector<std::unique_ptr<reading::ReadingWindow>> windows_;
 };
 
 } // namespace shell

@@ -5,7 +5,7 @@
 #include "platform/qt/QtSaveFilePrompt.h"
 #include "pustakora/BuildConfig.h"
 #include "shell/ProgramShell.h"
-#include "windows/ApplicationTitle.h"
+#include "reading/ApplicationTitle.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -26,10 +26,10 @@ int main(int argc, char* argv[])
     platform::QtMessageBoxes messageBoxes;
     platform::QtPageOpener pageOpener;
     platform::QtPrinter printer;
-    const windows::ReadingWindowServices windowServices{
+    const reading::ReadingWindowServices windowServices{
         messageBoxes, printer,
         [](QWidget* window) { return std::make_unique<platform::QtSaveFilePrompt>(window); },
-        windows::applicationTitle(QCoreApplication::applicationFilePath())};
+        reading::applicationTitle(QCoreApplication::applicationFilePath())};
     shell::ProgramShell shell({windowServices, pageOpener, pustakora::databasePath});
     // exit, not quit: quit would first ask every window to close again, which would run their
     // close steps; the windows simply go with the program.

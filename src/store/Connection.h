@@ -28,9 +28,6 @@ public:
     void close();
     sqlite3* handle() const { return db_; }
 
-    const std::string& databasePath() const { return path_; }
-    LockingMode lockingMode() const { return locking_; }
-
 private:
     std::string path_;
     LockingMode locking_;

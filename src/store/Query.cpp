@@ -283,12 +283,6 @@ const Query::Cell* Query::currentCell(QStringView name)
     return &cells_[static_cast<std::size_t>(current_) * columns_ + column];
 }
 
-QString Query::fieldByName(QStringView name)
-{
-    const Cell* cell = currentCell(name);
-    return cell ? QString(arena_.constData() + cell->offset, cell->length) : QString();
-}
-
 void Query::appendFieldTo(QStringView name, QString& out)
 {
     if (const Cell* cell = currentCell(name))

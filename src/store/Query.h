@@ -28,7 +28,6 @@ public:
 
     // Replaces the whole statement text as one change.
     void setStatement(Statement statement) { statement_ = std::move(statement); }
-    const Statement& statement() const { return statement_; }
 
     // Connects first when needed, prepares and runs the statement and delivers the first rowset.
     // On failure the query stays closed and StoreError is thrown.
@@ -37,10 +36,9 @@ public:
     bool eof() const { return eof_; }
     void next();
     int recordCount() const { return delivered_; }
-    // The named column of the current row as text (NULL as empty); names ignore letter case.
-    QString fieldByName(QStringView name);
-    // The same value appended to out, without a string of its own: the fast path for building
-    // a listing of a whole edition.
+    // Appends the named column of the current row as text (NULL as empty) to out, without a
+    // string of its own: the fast path for building a listing of a whole edition. Names ignore
+    // letter case; a name the result lacks throws StoreError.
     void appendFieldTo(QStringView name, QString& out);
     void close();
 

@@ -20,9 +20,6 @@ struct Statement {
     std::vector<std::vector<StatementPiece>> lines;
     // The table whose columns a ValueOrColumn piece may name.
     QString table;
-
-    // The statement as readable text, each value shown between double quotes. For display only.
-    QString displayText() const;
 };
 
 } // namespace store

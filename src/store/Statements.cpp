@@ -10,18 +10,6 @@ StatementPiece value(const QString& text) { return {Kind::Value, text}; }
 StatementPiece valueOrColumn(const QString& text) { return {Kind::ValueOrColumn, text}; }
 } // namespace
 
-QString Statement::displayText() const
-{
-    QString out;
-    for (const auto& line : lines) {
-        if (!out.isEmpty())
-            out += QLatin1Char('\n');
-        for (const auto& piece : line)
-            out += piece.kind == Kind::Sql ? piece.text : QLatin1Char('"') + piece.text + QLatin1Char('"');
-    }
-    return out;
-}
-
 Statement passageLookupStatement(const QString& editionTable, BookMatch match, const PassageRequest& request)
 {
     const StatementPiece book = match == BookMatch::Exact

@@ -6,7 +6,8 @@
 #include "store/Connection.h"
 #include "store/Query.h"
 #include "store/Statements.h"
-#include "windows/ReadingWindowTable.h"
+#include "reading/ReadingWindowTable.h"
+#include "support/QueryText.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ TEST(SampleDatabase, HoldsExactlyTheEditionTablesOfTheReadingWindows)
     sqlite3_close(db);
 
     std::set<std::string> expected;
-    for (const windows::ReadingWindowRow& row : windows::readingWindowTable())
+    for (const reading::ReadingWindowRow& row : reading::readingWindowTable())
         expected.insert(row.editionTable.toString().toStdString());
     EXPECT_EQ(expected.size(), 26u);
     EXPECT_EQ(tables, expected);
@@ -39,7 +40,7 @@ TEST(SampleDatabase, HoldsExactlyTheEditionTablesOfTheReadingWindows)
 
 TEST(SampleDatabase, EachWindowsFirstLookupFindsGenesis)
 {
-    for (const windows::ReadingWindowRow& row : windows::readingWindowTable()) {
+    for (const reading::ReadingWindowRow& row : reading::readingWindowTable()) {
         const std::string table = row.editionTable.toString().toStdString();
         SCOPED_TRACE(table);
         // Through the store, as the window's "Cari <<" runs it with its default inputs.
@@ -50,9 +51,9 @@ TEST(SampleDatabase, EachWindowsFirstLookupFindsGenesis)
         query.open();
         int found = 0;
         for (; !query.eof(); query.next(), ++found) {
-            EXPECT_EQ(query.fieldByName(u"Book"), row.defaultBook.toString());
-            EXPECT_EQ(query.fieldByName(u"Versecount"), QString::number(found + 1));
-            EXPECT_FALSE(query.fieldByName(u"verse").isEmpty());
+            EXPECT_EQ(support::fieldByName(query, u"Book"), row.defaultBook.toString());
+            EXPECT_EQ(support::fieldByName(query, u"Versecount"), QString::number(found + 1));
+            EXPECT_FALSE(support::fieldByName(query, u"verse").isEmpty());
         }
         query.close();
         EXPECT_EQ(found, 5);
@@ -75,7 +76,7 @@ TEST(SampleDatabase, EachWindowsFirstLookupFindsGenesis)
 
 TEST(SampleDatabase, NoMarkupIsLeftInAnyVerse)
 {
-    for (const windows::ReadingWindowRow& row : windows::readingWindowTable()) {
+    for (const reading::ReadingWindowRow& row : reading::readingWindowTable()) {
         const std::string table = row.editionTable.toString().toStdString();
         int bad = 0;
         for (const auto& [book, chapter, verse, text] : readRows(sampleDatabase, table)) {

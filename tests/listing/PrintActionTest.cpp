@@ -1,5 +1,5 @@
 #include "listing/PrintAction.h"
-#include "platform/RecordingPrinter.h"
+#include "support/RecordingPrinter.h"
 #include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 using Calls = std::vector<std::string>;
 using listing::ListingText;
-using platform::RecordingPrinter;
+using support::RecordingPrinter;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "SaveFixture.h"
 #include "listing/PrintAction.h"
 #include "listing/SaveAction.h"
-#include "platform/RecordingPrinter.h"
+#include "support/RecordingPrinter.h"
 #include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +99,7 @@ TEST(SaveAction, EverySaveAndPrintAddsALabel)
     EXPECT_EQ(f.saveTo(listing, file), "");
     EXPECT_EQ(readAll(file), bom + "Kejadian 1:1\r\n" + labelLine + labelLine);
 
-    platform::RecordingPrinter printer;
+    support::RecordingPrinter printer;
     listing::printListing(listing, {label, 200}, printer);
     EXPECT_EQ(f.saveTo(listing, file), "");
     EXPECT_EQ(readAll(file), bom + "Kejadian 1:1\r\n" + labelLine + labelLine + labelLine + labelLine);

@@ -3,7 +3,7 @@
 // A save through the scripted prompt into a temporary folder, for the save action's tests.
 #include "listing/ListingText.h"
 #include "listing/SaveAction.h"
-#include "platform/ScriptedSaveFilePrompt.h"
+#include "support/ScriptedSaveFilePrompt.h"
 #include "support/Bytes.h"
 #include "support/TempDir.h"
 
@@ -37,7 +37,7 @@ inline QByteArray readAll(const QString& path)
 
 struct SaveFixture {
     TempDir dir;
-    platform::ScriptedSaveFilePrompt prompt;
+    support::ScriptedSaveFilePrompt prompt;
     listing::SaveSettings settings{label, listing::SaveEncoding::Utf8, QStringLiteral("TelvoranLAB SaveFile")};
     store::PassageRequest inputs = passage(QStringLiteral("Kejadian"), QStringLiteral("1"),
                                            QStringLiteral("1"), QStringLiteral("5"));

@@ -1,15 +1,15 @@
 #include "ShellRecorders.h"
 
-#include "platform/RecordingPrinter.h"
-#include "platform/ScriptedSaveFilePrompt.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScriptedSaveFilePrompt.h"
 #include "shell/LanguageChooser.h"
 #include "shell/ProgramShell.h"
 #include "shell/WebPages.h"
 #include "support/QtPrint.h"
 #include "support/TempDir.h"
-#include "windows/ApplicationTitle.h"
-#include "windows/ReadingWindow.h"
-#include "windows/ReadingWindowTable.h"
+#include "reading/ApplicationTitle.h"
+#include "reading/ReadingWindow.h"
+#include "reading/ReadingWindowTable.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
     {
         shell = std::make_unique<shell::ProgramShell>(
             shell::ShellServices{{boxes, printer,
-                                  [](QWidget*) { return std::make_unique<platform::ScriptedSaveFilePrompt>(); },
+                                  [](QWidget*) { return std::make_unique<support::ScriptedSaveFilePrompt>(); },
                                   QStringLiteral("pustakora")},
                                  pages, dir.file("none.db")});
         shell->start();
@@ -42,10 +43,20 @@ protected:
         shell->mainWindow()->chooserButton()->click();
     }
 
+    // The main window, then the language windows it owns, in the order the shell made them.
+    std::vector<reading::ReadingWindow*> windows() const
+    {
+        std::vector<reading::ReadingWindow*> all{shell->mainWindow()};
+        for (reading::ReadingWindow* w :
+             shell->mainWindow()->findChildren<reading::ReadingWindow*>(QString(), Qt::FindDirectChildrenOnly))
+            all.push_back(w);
+        return all;
+    }
+
     QStringList visibleWindows() const
     {
         QStringList names;
-        for (const auto& w : shell->windows())
+        for (const reading::ReadingWindow* w : windows())
             if (w->isVisible())
                 names << w->objectName();
         return names;
@@ -54,7 +65,7 @@ protected:
     TempDir dir;
     RecordingBoxes boxes;
     RecordingPages pages;
-    platform::RecordingPrinter printer;
+    support::RecordingPrinter printer;
     std::unique_ptr<shell::ProgramShell> shell;
 };
 
@@ -66,9 +77,9 @@ TEST_F(ShellTest, GreetsBeforeAnyWindowIsVisibleThenShowsOnlyTheMainWindow)
     EXPECT_FALSE(boxes.shown[0].anyWindowVisible);
 
     EXPECT_EQ(visibleWindows(), QStringList{"Form1"});
-    ASSERT_EQ(shell->windows().size(), 26u);
+    ASSERT_EQ(windows().size(), 26u);
     for (int i = 3; i <= 27; ++i) {
-        const auto& w = shell->windows()[static_cast<std::size_t>(i - 2)];
+        const reading::ReadingWindow* w = windows()[static_cast<std::size_t>(i - 2)];
         EXPECT_EQ(w->objectName(), QStringLiteral("Form%1").arg(i)); // class-number order
         EXPECT_EQ(w->parentWidget(), shell->mainWindow());           // owned by the main window
     }
@@ -83,7 +94,7 @@ TEST_F(ShellTest, ChooserStartsWithTheFixedListAndNothingSelected)
     EXPECT_EQ(list->currentText(), "Pilih bahasa");
     ASSERT_EQ(list->count(), 26);
     // The list and the reading window table agree on every entry and its window.
-    for (const auto& row : windows::readingWindowTable()) {
+    for (const auto& row : reading::readingWindowTable()) {
         const int index = row.chooserItem.index;
         EXPECT_EQ(list->itemText(index), row.chooserItem.text.toString());
         const QStringView instance = shell::chooserEntries()[static_cast<std::size_t>(index)].instanceName;
@@ -138,7 +149,7 @@ TEST_F(ShellTest, EveryEntryConfirmsThenShowsItsWindow)
 TEST_F(ShellTest, ChoosingAnOpenOrClosedWindowAgainShowsTheSameWindowWithItsState)
 {
     choose(1);
-    windows::ReadingWindow* hindi = shell->window(u"Form3");
+    reading::ReadingWindow* hindi = shell->window(u"Form3");
     auto* book = hindi->findChild<QLineEdit*>(QStringLiteral("Edit2"));
     book->setText(QStringLiteral("Markus"));
     choose(1);
@@ -178,7 +189,7 @@ TEST_F(ShellTest, ClosingTheMainWindowSaysFarewellOpensTwoPagesAndEnds)
 TEST_F(ShellTest, FarewellRunsOnceHoweverOftenTheCloseIsAsked)
 {
     QSignalSpy ended(shell.get(), &shell::ProgramShell::ended);
-    windows::ReadingWindow* main = shell->mainWindow();
+    reading::ReadingWindow* main = shell->mainWindow();
     QObject lateFilter; // as the menu bar installs itself on its window once Alt is pressed
     boxes.shown.clear();
     bool filterInstalled = false;

@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include "support/TempDir.h"
+#include "support/QueryText.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST_P(RowsetTest, RecordCountGrowsByRowsetsOf50)
     while (!query.eof()) {
         if (read % 50 == 0)
             seen.push_back(query.recordCount());
-        EXPECT_EQ(query.fieldByName(u"Versecount").toInt(), read + 1);
+        EXPECT_EQ(support::fieldByName(query, u"Versecount").toInt(), read + 1);
         ++read;
         query.next();
     }
@@ -71,17 +72,17 @@ TEST(QueryValues, AreTextWithNullEmptyAndNamesIgnoringCase)
     Query query(connection);
     query.setStatement(verseSearchStatement(QStringLiteral("bible"), PassageRequest{}));
     query.open();
-    EXPECT_EQ(query.fieldByName(u"Book"), QString());
-    EXPECT_EQ(query.fieldByName(u"CHAPTER"), QString());
-    EXPECT_EQ(query.fieldByName(u"versecount"), QStringLiteral("7"));
-    EXPECT_EQ(query.fieldByName(u"extra"), QStringLiteral("2.5"));
+    EXPECT_EQ(support::fieldByName(query, u"Book"), QString());
+    EXPECT_EQ(support::fieldByName(query, u"CHAPTER"), QString());
+    EXPECT_EQ(support::fieldByName(query, u"versecount"), QStringLiteral("7"));
+    EXPECT_EQ(support::fieldByName(query, u"extra"), QStringLiteral("2.5"));
     query.next();
-    EXPECT_EQ(query.fieldByName(u"Book"), QStringLiteral("Kejadian"));
-    EXPECT_EQ(query.fieldByName(u"Chapter"), QStringLiteral("12"));
-    EXPECT_EQ(query.fieldByName(u"extra"), QStringLiteral("4"));
+    EXPECT_EQ(support::fieldByName(query, u"Book"), QStringLiteral("Kejadian"));
+    EXPECT_EQ(support::fieldByName(query, u"Chapter"), QStringLiteral("12"));
+    EXPECT_EQ(support::fieldByName(query, u"extra"), QStringLiteral("4"));
     // Devanagari, Chinese, Arabic and Hebrew (marks in stored, non-canonical order) arrive unchanged.
     const char16_t expected[] = u"\u0909\u0924\u094D \u521B\u4E16 \u062A\u0643 \u05D1\u05BC\u05B0\u05E8";
-    EXPECT_EQ(query.fieldByName(u"verse"), QString::fromUtf16(expected));
+    EXPECT_EQ(support::fieldByName(query, u"verse"), QString::fromUtf16(expected));
 }
 
 TEST(QueryValues, MissingReadColumnFailsAtTheFirstRowRead)
@@ -95,8 +96,8 @@ TEST(QueryValues, MissingReadColumnFailsAtTheFirstRowRead)
                                               {{}, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1"),
                                                QStringLiteral("5")}));
     query.open(); // the statement itself runs
-    EXPECT_EQ(query.fieldByName(u"Book"), QStringLiteral("A"));
-    EXPECT_EQ(errorOf([&] { query.fieldByName(u"verse"); }), "FDQuery1: Field 'verse' not found");
+    EXPECT_EQ(support::fieldByName(query, u"Book"), QStringLiteral("A"));
+    EXPECT_EQ(errorOf([&] { support::fieldByName(query, u"verse"); }), "FDQuery1: Field 'verse' not found");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include "support/TempDir.h"
+#include "support/QueryText.h"
 
 #include <gtest/gtest.h>
 
@@ -115,12 +116,12 @@ TEST(VerseSearch, StatementsReadAsTheUserTypedThem)
 {
     PassageRequest request{QStringLiteral("kasih"), QStringLiteral("Kejadian"), QStringLiteral("1"),
                            QStringLiteral("1"), QStringLiteral("5")};
-    EXPECT_EQ(passageLookupStatement(QStringLiteral("bible"), E, request).displayText(),
+    EXPECT_EQ(support::displayText(passageLookupStatement(QStringLiteral("bible"), E, request)),
               "SELECT * FROM bible WHERE Book LIKE \"Kejadian\"\nAND Chapter LIKE \"1\"\n"
               "AND Versecount BETWEEN \"1\"\nAND \"5\"");
-    EXPECT_EQ(passageLookupStatement(QStringLiteral("bible_haiti"), C, request).displayText().section('\n', 0, 0),
+    EXPECT_EQ(support::displayText(passageLookupStatement(QStringLiteral("bible_haiti"), C, request)).section('\n', 0, 0),
               "SELECT * FROM bible_haiti WHERE Book LIKE \"%Kejadian%\"");
-    EXPECT_EQ(verseSearchStatement(QStringLiteral("bible"), request).displayText(),
+    EXPECT_EQ(support::displayText(verseSearchStatement(QStringLiteral("bible"), request)),
               "SELECT * FROM bible WHERE verse LIKE \"%kasih%\"");
 }
 

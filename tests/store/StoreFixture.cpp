@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "support/QueryText.h"
 
 #include <sqlite3.h>
 
@@ -25,8 +26,8 @@ QStringList readKeys(store::Query& query)
 {
     QStringList keys;
     while (!query.eof()) {
-        keys << query.fieldByName(u"Book") + QLatin1Char('-') + query.fieldByName(u"Chapter") + QLatin1Char(':')
-                    + query.fieldByName(u"Versecount");
+        keys << support::fieldByName(query, u"Book") + QLatin1Char('-') + support::fieldByName(query, u"Chapter") + QLatin1Char(':')
+                    + support::fieldByName(query, u"Versecount");
         query.next();
     }
     return keys;

@@ -1,8 +1,8 @@
-#include "platform/RecordingPrinter.h"
+#include "support/RecordingPrinter.h"
 
 #include <stdexcept>
 
-namespace platform {
+namespace support {
 
 RecordingPrinter::RecordingPrinter(QSize page, int lineHeight, Fault fault)
     : page_(page), lineHeight_(lineHeight), fault_(fault)
@@ -13,9 +13,9 @@ QSize RecordingPrinter::open()
 {
     calls_.push_back("open");
     if (fault_ == Fault::NoDefaultPrinter)
-        throw std::runtime_error(noDefaultPrinterText);
+        throw std::runtime_error(platform::noDefaultPrinterText);
     if (fault_ == Fault::PrinterNotValid)
-        throw std::runtime_error(printerNotValidText);
+        throw std::runtime_error(platform::printerNotValidText);
     return page_;
 }
 
@@ -46,7 +46,7 @@ void RecordingPrinter::textOut(int x, int y, const QString& text)
                      + text.toStdString());
 }
 
-void RecordingPrinter::frameRect(const PixelRect& r)
+void RecordingPrinter::frameRect(const platform::PixelRect& r)
 {
     calls_.push_back("frame " + std::to_string(r.left) + " " + std::to_string(r.top) + " "
                      + std::to_string(r.right) + " " + std::to_string(r.bottom));
@@ -56,9 +56,9 @@ void RecordingPrinter::endJob()
 {
     calls_.push_back("endJob");
     if (!printing_)
-        throw std::runtime_error(notPrintingText);
+        throw std::runtime_error(platform::notPrintingText);
     printing_ = false;
     ++pagesPrinted_;
 }
 
-} // namespace platform
+} // namespace support

@@ -1,11 +1,11 @@
-#include "windows/ListingBox.h"
+#include "reading/ListingBox.h"
 
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
 
-namespace windows {
+namespace reading {
 
 QString listingDisplayText(QStringView listing, int blockLines)
 {
@@ -67,4 +67,4 @@ QString listingShownIn(const QPlainTextEdit& box)
     return out;
 }
 
-} // namespace windows
+} // namespace reading

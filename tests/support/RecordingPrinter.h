@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace support {
 
 // Test stand-in: a printer of a given page size whose font is lineHeight pixels high. It keeps
 // every call, in order, as one readable line each, e.g. "textOut 200 250 Kejadian".
-class RecordingPrinter final : public Printer {
+class RecordingPrinter final : public platform::Printer {
 public:
     enum class Fault { None, NoDefaultPrinter, PrinterNotValid, JobWontStart };
 
@@ -22,7 +22,7 @@ public:
     void setBrushBlack() override;
     int textHeight(const QString& text) override;
     void textOut(int x, int y, const QString& text) override;
-    void frameRect(const PixelRect& rect) override;
+    void frameRect(const platform::PixelRect& rect) override;
     void endJob() override;
 
     const std::vector<std::string>& calls() const { return calls_; }
@@ -37,4 +37,4 @@ private:
     std::vector<std::string> calls_;
 };
 
-} // namespace platform
+} // namespace support

@@ -1,4 +1,4 @@
-#include "windows/ApplicationTitle.h"
+#include "reading/ApplicationTitle.h"
 
 #include "support/QtPrint.h"
 
@@ -13,8 +13,8 @@ namespace {
 TEST(ApplicationTitleOnWindows, TakenFromTheRunningExecutable)
 {
     const QString self = QCoreApplication::applicationFilePath();
-    ASSERT_TRUE(self.endsWith(QStringLiteral("/windows_tests.exe"))) << self.toStdString();
-    EXPECT_EQ(windows::applicationTitle(self), QStringLiteral("windows_tests"));
+    ASSERT_TRUE(self.endsWith(QStringLiteral("/reading_tests.exe"))) << self.toStdString();
+    EXPECT_EQ(reading::applicationTitle(self), QStringLiteral("reading_tests"));
 
     const struct {
         const char* path;
@@ -25,7 +25,7 @@ TEST(ApplicationTitleOnWindows, TakenFromTheRunningExecutable)
         {"D:\\Portable\\Pustakora\\pustakora.exe", "pustakora"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(windows::applicationTitle(QString::fromUtf8(c.path)), QString::fromUtf8(c.title)) << c.path;
+        EXPECT_EQ(reading::applicationTitle(QString::fromUtf8(c.path)), QString::fromUtf8(c.title)) << c.path;
 }
 
 } // namespace

@@ -1,11 +1,11 @@
-#include "windows/ReadingWindow.h"
+#include "reading/ReadingWindow.h"
 
 #include "listing/LineWrap.h"
 #include "listing/PrintAction.h"
 #include "listing/SaveAction.h"
 #include "platform/SaveFilePrompt.h"
-#include "windows/ErrorReport.h"
-#include "windows/ListingBox.h"
+#include "reading/ErrorReport.h"
+#include "reading/ListingBox.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-namespace windows {
+namespace reading {
 
 namespace {
 
@@ -67,17 +67,24 @@ constexpr std::pair<Control, Control> inputCaptions[] = {
     {Control::Edit5, Control::Label9}, {Control::Edit1, Control::Label4},
 };
 
+// The height of the text's first line laid out in the font, on the device's screen (the
+// primary screen without one); 0 for no text.
+int laidOutLineHeight(const QString& text, const QFont& font, const QPaintDevice* device = nullptr)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextLayout layout(text, font, device);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return static_cast<int>(std::ceil(line.height()));
+}
+
 // How much taller a line of this text stands than a line of the font itself: the fallback
 // fonts of some scripts (Tibetan, say) need more room than the window font gives.
 int extraTextHeight(const QFont& font, const QString& text)
 {
-    if (text.isEmpty())
-        return 0;
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    return std::max(0, static_cast<int>(std::ceil(line.height())) - QFontMetrics(font).height());
+    return std::max(0, laidOutLineHeight(text, font) - QFontMetrics(font).height());
 }
 
 // A reading window is a window to assistive technology, not a plain panel.
@@ -86,18 +93,6 @@ QAccessibleInterface* readingWindowAccessible(const QString& className, QObject*
     if (className != QLatin1String(ReadingWindow::staticMetaObject.className()))
         return nullptr;
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-}
-
-// The height of the label's text laid out on the label's own screen.
-int lineHeight(QLabel* label)
-{
-    if (label->text().isEmpty())
-        return 0;
-    QTextLayout layout(label->text(), label->font(), label);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    return static_cast<int>(std::ceil(line.height()));
 }
 
 } // namespace
@@ -139,89 +134,11 @@ ReadingWindow::~ReadingWindow() = default;
 
 void ReadingWindow::buildControls()
 {
-    const auto positionOf = [this](const ControlSpec& spec) {
-        for (const PlacedControl& placed : row_.placedApart) {
-            if (placed.control == spec.control)
-                return placed.position;
-        }
-        if (spec.control == Control::Label11)
-            return row_.notice;
-        Position p{spec.left, spec.top};
-        if (row_.layout == Layout::Shifted) {
-            p.left -= 8;
-            p.top += 32;
-        }
-        return p;
-    };
-
     for (const ControlSpec& spec : controlTable()) {
         const bool chooser = spec.control == Control::ComboBox1 || spec.control == Control::Button7;
         if (chooser && !row_.languageChooser)
             continue;
-        const Position at = positionOf(spec);
-        QWidget* widget = nullptr;
-        switch (spec.kind) {
-        case ControlKind::Label: {
-            const QString text = spec.control == Control::Label11 ? row_.noticeText.toString() : spec.text.toString();
-            auto* label = new QLabel(text, client_);
-            label->setTextFormat(Qt::PlainText); // texts typed by the user land in the status label
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            label->move(at.left, at.top);
-            fitLabel(label);
-            widget = label;
-            break;
-        }
-        case ControlKind::Edit: {
-            const QString text = spec.control == Control::Edit2 ? row_.defaultBook.toString() : spec.text.toString();
-            auto* edit = new QLineEdit(text, client_);
-            edit->setMaxLength(std::numeric_limits<int>::max()); // an edit field of the design has no limit
-            // Scripts whose fallback font stands taller than the window font (Tibetan, say)
-            // would lose their tops in a field of the designed height.
-            edit->setGeometry(at.left, at.top, spec.width,
-                              row_.font.editHeight + extraTextHeight(edit->font(), text));
-            edit->setCursorPosition(0);
-            widget = edit;
-            break;
-        }
-        case ControlKind::Button: {
-            auto* button = new QPushButton(spec.text.toString(), client_);
-            // No default button: Enter in an input field starts nothing. Enter on the focused
-            // button presses it, as Space does (the window is no dialog, so an auto-default
-            // button answers Enter only while it has the focus).
-            button->setAutoDefault(true);
-            button->setDefault(false);
-            button->setGeometry(at.left, at.top, spec.width, spec.height);
-            widget = button;
-            break;
-        }
-        case ControlKind::Listing: {
-            auto* memo = new QPlainTextEdit(client_);
-            memo->setFont(listingFont());
-            // The box breaks no line itself: its lines are exactly the listing's lines.
-            memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-            memo->setWordWrapMode(QTextOption::NoWrap);
-            memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            memo->setTabChangesFocus(true);
-            // Every line reads left to right, whatever script it starts with; the listing box
-            // shows lines in blocks, which must not take their direction from their first line.
-            QTextOption option = memo->document()->defaultTextOption();
-            option.setTextDirection(Qt::LeftToRight);
-            memo->document()->setDefaultTextOption(option);
-            memo->setGeometry(row_.memo.left, row_.memo.top, row_.memo.width, row_.memo.height);
-            widget = memo;
-            break;
-        }
-        case ControlKind::ChooserList: {
-            auto* combo = new QComboBox(client_);
-            combo->setEditable(true);
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->setEditText(spec.text.toString());
-            combo->setGeometry(at.left, at.top, spec.width, row_.font.editHeight);
-            widget = combo;
-            break;
-        }
-        }
+        QWidget* widget = makeControl(spec, positionOf(spec));
         widget->setObjectName(spec.name.toString());
         controls_[indexOf(spec.control)] = widget;
     }
@@ -246,12 +163,111 @@ void ReadingWindow::buildControls()
     });
 }
 
+Position ReadingWindow::positionOf(const ControlSpec& spec) const
+{
+    for (const PlacedControl& placed : row_.placedApart) {
+        if (placed.control == spec.control)
+            return placed.position;
+    }
+    if (spec.control == Control::Label11)
+        return row_.notice;
+    Position p{spec.left, spec.top};
+    if (row_.layout == Layout::Shifted) {
+        p.left -= 8;
+        p.top += 32;
+    }
+    return p;
+}
+
+QWidget* ReadingWindow::makeControl(const ControlSpec& spec, Position at)
+{
+    switch (spec.kind) {
+    case ControlKind::Label:
+        return makeLabel(spec, at);
+    case ControlKind::Edit:
+        return makeEdit(spec, at);
+    case ControlKind::Button:
+        return makeButton(spec, at);
+    case ControlKind::Listing:
+        return makeListing();
+    case ControlKind::ChooserList:
+        return makeChooserList(spec, at);
+    }
+    Q_UNREACHABLE();
+}
+
+QLabel* ReadingWindow::makeLabel(const ControlSpec& spec, Position at)
+{
+    const QString text = spec.control == Control::Label11 ? row_.noticeText.toString() : spec.text.toString();
+    auto* label = new QLabel(text, client_);
+    label->setTextFormat(Qt::PlainText); // texts typed by the user land in the status label
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->move(at.left, at.top);
+    fitLabel(label);
+    return label;
+}
+
+QLineEdit* ReadingWindow::makeEdit(const ControlSpec& spec, Position at)
+{
+    const QString text = spec.control == Control::Edit2 ? row_.defaultBook.toString() : spec.text.toString();
+    auto* edit = new QLineEdit(text, client_);
+    edit->setMaxLength(std::numeric_limits<int>::max()); // an edit field of the design has no limit
+    // Scripts whose fallback font stands taller than the window font (Tibetan, say) would lose
+    // their tops in a field of the designed height.
+    edit->setGeometry(at.left, at.top, spec.width, row_.font.editHeight + extraTextHeight(edit->font(), text));
+    edit->setCursorPosition(0);
+    return edit;
+}
+
+QPushButton* ReadingWindow::makeButton(const ControlSpec& spec, Position at)
+{
+    auto* button = new QPushButton(spec.text.toString(), client_);
+    // No default button: Enter in an input field starts nothing. Enter on the focused button
+    // presses it, as Space does (the window is no dialog, so an auto-default button answers
+    // Enter only while it has the focus).
+    button->setAutoDefault(true);
+    button->setDefault(false);
+    button->setGeometry(at.left, at.top, spec.width, spec.height);
+    return button;
+}
+
+QPlainTextEdit* ReadingWindow::makeListing()
+{
+    auto* memo = new QPlainTextEdit(client_);
+    memo->setFont(listingFont());
+    // The box breaks no line itself: its lines are exactly the listing's lines.
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setWordWrapMode(QTextOption::NoWrap);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setTabChangesFocus(true);
+    // Every line reads left to right, whatever script it starts with; the listing box shows
+    // lines in blocks, which must not take their direction from their first line.
+    QTextOption option = memo->document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    memo->document()->setDefaultTextOption(option);
+    // The row places the listing: it differs in size from window to window.
+    memo->setGeometry(row_.memo.left, row_.memo.top, row_.memo.width, row_.memo.height);
+    return memo;
+}
+
+QComboBox* ReadingWindow::makeChooserList(const ControlSpec& spec, Position at)
+{
+    auto* combo = new QComboBox(client_);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setEditText(spec.text.toString());
+    combo->setGeometry(at.left, at.top, spec.width, row_.font.editHeight);
+    return combo;
+}
+
 void ReadingWindow::fitLabel(QLabel* label) const
 {
     // Label widths follow the text; the height is the one the design's font gives a label,
     // unless the fonts that draw the text stand taller (a fallback for the design's font, a
     // script such as Tibetan): a label is never shorter than its line, or descenders are cut.
-    label->resize(label->sizeHint().width(), std::max(row_.font.labelHeight, lineHeight(label)));
+    const int textHeight = laidOutLineHeight(label->text(), label->font(), label);
+    label->resize(label->sizeHint().width(), std::max(row_.font.labelHeight, textHeight));
 }
 
 void ReadingWindow::nameForAssistiveTechnology()
@@ -423,8 +439,7 @@ void ReadingWindow::Button4Click()
 {
     const listing::SaveSettings settings{
         .outputLabel = row_.outputLabel.toString(),
-        .encoding = row_.saveEncoding == SaveEncoding::Utf8 ? listing::SaveEncoding::Utf8
-                                                            : listing::SaveEncoding::SystemDefault,
+        .encoding = row_.saveEncoding.value_or(SaveEncoding::SystemDefault),
         .dialogTitle = row_.saveDialogTitle.toString(),
     };
     listing::saveListing(listing_, passageRequest(), settings, *SaveDialog1_);
@@ -495,4 +510,4 @@ void ReadingWindow::showListing()
 
 QString ReadingWindow::widgetText() const { return listingShownIn(*memo1_); }
 
-} // namespace windows
+} // namespace reading

@@ -4,7 +4,7 @@
 #include "listing/ListingText.h"
 #include "store/Connection.h"
 #include "store/Query.h"
-#include "windows/ReadingWindowTable.h"
+#include "reading/ReadingWindowTable.h"
 
 #include <QString>
 #include <QWidget>
@@ -28,7 +28,7 @@ class Printer;
 class SaveFilePrompt;
 }
 
-namespace windows {
+namespace reading {
 
 // What a reading window uses of the world outside it. The objects outlive the window.
 struct ReadingWindowServices {
@@ -77,7 +77,6 @@ public:
     bool listingEditedByHand() const { return editedByHand_; }
 
     store::Connection& connection() { return FDConnection1_; }
-    platform::SaveFilePrompt& saveDialog() { return *SaveDialog1_; }
 
     // Runs an action of this window: a busy pointer is not part of it, but every error that
     // escapes it is shown in the error box, after which the window goes on as usual. The
@@ -109,6 +108,15 @@ private:
     void setStatusLabel(const QString& text) override;
 
     void buildControls();
+    // The control's place in the client area: set apart by the row, or as the layout puts it.
+    Position positionOf(const ControlSpec& spec) const;
+    // One maker per kind of control; each builds the control in the client area at its place.
+    QWidget* makeControl(const ControlSpec& spec, Position at);
+    QLabel* makeLabel(const ControlSpec& spec, Position at);
+    QLineEdit* makeEdit(const ControlSpec& spec, Position at);
+    QPushButton* makeButton(const ControlSpec& spec, Position at);
+    QPlainTextEdit* makeListing();
+    QComboBox* makeChooserList(const ControlSpec& spec, Position at);
     void applyFrame();
     void applySize(); // the client area at its designed size, below the menu bar if any
     void applyTabOrder();
@@ -153,4 +161,4 @@ private:
     std::vector<QLabel*> labelsToAnnounce_; // set by the running action, announced at its end
 };
 
-} // namespace windows
+} // namespace reading

@@ -1,8 +1,11 @@
 // Checks of the reading window table where a slip of transcription would hurt: texts in other
 // scripts, trailing spaces, names that others look up, and values that must agree with each other.
-#include "windows/ReadingWindowTable.h"
+#include "reading/ReadingWindowTable.h"
+
+#include "store/EditionTables.h"
 
 #include "support/QtPrint.h"
+#include "support/ReadingWindowRows.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +19,12 @@
 
 namespace {
 
-using namespace windows;
+using namespace reading;
 using namespace Qt::StringLiterals;
 
 const ReadingWindowRow& row(const char* className)
 {
-    const ReadingWindowRow* r = findReadingWindowRow(QString::fromLatin1(className));
+    const ReadingWindowRow* r = support::findReadingWindowRow(QString::fromLatin1(className));
     if (!r)
         throw std::logic_error(std::string("no row ") + className);
     return *r;
@@ -46,24 +49,16 @@ TEST(ReadingWindowTable, NamesTheTwentySixWindowsInOrderWithTheirChooserItems)
     EXPECT_EQ(row("TForm1").chooserItem.text, u"Indonesia");
     EXPECT_EQ(row("TForm8").chooserItem.text, u"China(Sederhana)");
     EXPECT_EQ(row("TForm27").chooserItem.text, u"Hungaria");
-    EXPECT_EQ(findReadingWindowRow(u"TForm2"), nullptr); // the browse window is no reading window
+    EXPECT_EQ(support::findReadingWindowRow(u"TForm2"), nullptr); // the browse window is no reading window
 }
 
-TEST(ReadingWindowTable, EditionTablesAreTheTwentySixNamesOfTheFile)
+TEST(ReadingWindowTable, EachWindowReadsItsEditionTableOfTheStore)
 {
-    const QSet<QString> expected{
-        u"bible"_s,          u"bible_hindi"_s,        u"bible_china"_s,     u"bible_french"_s,
-        u"bible_italia"_s,   u"bible_belanda"_s,      u"bible_verses_ckjv_sds"_s, u"bible_jerman"_s,
-        u"bible_spanyol"_s,  u"bible_portugis"_s,     u"bible_vietnam"_s,   u"bible_indonesia_tm"_s,
-        u"bible_indonesia_tb"_s, u"bible_rusia"_s,    u"bible_arab"_s,      u"bible_afri"_s,
-        u"bible_bengali"_s,  u"bible_tibetan"_s,      u"bible_cekoslowakia"_s, u"bible_persian"_s,
-        u"bible_finland"_s,  u"bible_gujarati"_s,     u"bible_hausa"_s,     u"bible_ibrani"_s,
-        u"bible_haiti"_s,    u"bible_hungaria"_s,
-    };
-    QSet<QString> tables;
-    for (const auto& r : readingWindowTable())
-        tables.insert(r.editionTable.toString());
-    EXPECT_EQ(tables, expected);
+    // Window i reads edition table i of the store's list, so each table has exactly one window.
+    const auto rows = readingWindowTable();
+    ASSERT_EQ(rows.size(), store::editionTables.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].editionTable, store::editionTables[i]) << rows[i].className.toString().toStdString();
     EXPECT_EQ(row("TForm8").editionTable, u"bible_verses_ckjv_sds");
     EXPECT_EQ(row("TForm21").editionTable, u"bible_persian");
 }
@@ -129,15 +124,22 @@ TEST(ReadingWindowTable, BindingsAgreeWithTheirValues)
         EXPECT_EQ(r.verseSearchBound, r.searchWrapLimit > 0) << name;
         EXPECT_GT(r.lookupWrapLimit, 0) << name;
         EXPECT_EQ(r.saveAndPrintBound, !r.outputLabel.isEmpty()) << name;
-        EXPECT_EQ(r.saveAndPrintBound, r.saveEncoding != SaveEncoding::None) << name;
+        EXPECT_EQ(r.saveAndPrintBound, r.saveEncoding.has_value()) << name;
         EXPECT_EQ(r.saveAndPrintBound, !r.saveDialogTitle.isEmpty()) << name;
         EXPECT_EQ(r.isMainWindow(), r.className == u"TForm1") << name;
         EXPECT_EQ(r.font.face == u"Tahoma",
                   r.className == u"TForm1" || r.className == u"TForm3" || r.className == u"TForm4")
             << name;
-        for (int i = 0; i < r.placedApartCount(); ++i) {
-            const Control c = r.placedApart[i].control;
-            EXPECT_TRUE(c != Control::Memo1 && c != Control::Label11 && c != Control::None) << name;
+        // The entries in use come first; Memo1 and Label11 are placed by their own fields.
+        bool unusedSeen = false;
+        for (const PlacedControl& placed : r.placedApart) {
+            const Control c = placed.control;
+            if (c == Control::None) {
+                unusedSeen = true;
+                continue;
+            }
+            EXPECT_FALSE(unusedSeen) << name;
+            EXPECT_TRUE(c != Control::Memo1 && c != Control::Label11) << name;
         }
         if (r.saveAndPrintBound) {
             EXPECT_EQ(r.printMargin, r.chooserItem.index >= 22 ? 88 : 200) << name; // TForm24 to TForm27

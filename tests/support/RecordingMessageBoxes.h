@@ -4,10 +4,10 @@
 
 #include <vector>
 
-namespace platform {
+namespace support {
 
 // Test stand-in: keeps every box instead of showing it, and returns at once.
-class RecordingMessageBoxes final : public MessageBoxes {
+class RecordingMessageBoxes final : public platform::MessageBoxes {
 public:
     enum class Kind { Information, Plain, Error };
     struct Box {
@@ -33,4 +33,4 @@ private:
     std::vector<Box> boxes_;
 };
 
-} // namespace platform
+} // namespace support

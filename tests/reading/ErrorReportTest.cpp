@@ -1,6 +1,6 @@
-#include "windows/ErrorReport.h"
+#include "reading/ErrorReport.h"
 
-#include "platform/RecordingMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 namespace {
 
-using platform::RecordingMessageBoxes;
+using support::RecordingMessageBoxes;
 using namespace Qt::StringLiterals;
 
 TEST(ErrorBoxText, AddsAFullStopUnlessTheLastCharacterIsAFullStopOrBelowIt)
@@ -30,17 +30,17 @@ TEST(ErrorBoxText, AddsAFullStopUnlessTheLastCharacterIsAFullStopOrBelowIt)
         {u""_s, u"."_s},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(windows::errorBoxText(c.message), c.shown) << c.message.toStdString();
+        EXPECT_EQ(reading::errorBoxText(c.message), c.shown) << c.message.toStdString();
 }
 
 TEST(RunReportingErrors, ShowsTheMessageInTheErrorBoxUnderTheApplicationTitleAndGoesOn)
 {
     RecordingMessageBoxes boxes;
-    windows::runReportingErrors([] { throw std::runtime_error("Cannot create file \"/x/y.txt\". No such file or directory"); },
+    reading::runReportingErrors([] { throw std::runtime_error("Cannot create file \"/x/y.txt\". No such file or directory"); },
                                 boxes, u"Pustakora"_s);
-    windows::runReportingErrors([] { throw std::runtime_error("teks \xC3\xA9"); }, boxes, u"Pustakora"_s);
+    reading::runReportingErrors([] { throw std::runtime_error("teks \xC3\xA9"); }, boxes, u"Pustakora"_s);
     bool ran = false;
-    windows::runReportingErrors([&] { ran = true; }, boxes, u"Pustakora"_s);
+    reading::runReportingErrors([&] { ran = true; }, boxes, u"Pustakora"_s);
 
     EXPECT_TRUE(ran);
     ASSERT_EQ(boxes.boxes().size(), 2u);

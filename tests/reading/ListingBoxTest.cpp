@@ -1,4 +1,4 @@
-#include "windows/ListingBox.h"
+#include "reading/ListingBox.h"
 
 #include "support/QtPrint.h"
 
@@ -32,7 +32,7 @@ TEST(ListingDisplayText, EveryLineEndIsOneBreakAndEveryNthABlockBreak)
         {u"no break\u00A0here"_s, 8, u"no break\u00A0here"_s},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(windows::listingDisplayText(c.listing, c.blockLines), c.shown) << c.listing.toStdString();
+        EXPECT_EQ(reading::listingDisplayText(c.listing, c.blockLines), c.shown) << c.listing.toStdString();
 }
 
 class ListingBoxTest : public ::testing::Test {
@@ -63,7 +63,7 @@ TEST_F(ListingBoxTest, ShowsEveryLineAndScrollsOverTheWholeListingAtOnce)
         listing += u"Kejadian-1:%1--baris\r\n"_s.arg(i);
     listing += u"last line"_s;
 
-    windows::showListingIn(grouped, listing);
+    reading::showListingIn(grouped, listing);
     plain.setPlainText(listing);
     QApplication::processEvents();
 
@@ -79,16 +79,16 @@ TEST_F(ListingBoxTest, ShowsEveryLineAndScrollsOverTheWholeListingAtOnce)
     const QTextCursor bottom = grouped.cursorForPosition(QPoint(5, grouped.viewport()->height() - 5));
     EXPECT_EQ(bottom.block().text().section(ls, -1), u"last line"_s);
 
-    EXPECT_EQ(windows::listingShownIn(grouped), listing);
+    EXPECT_EQ(reading::listingShownIn(grouped), listing);
 }
 
 TEST_F(ListingBoxTest, ReadsBackAnEditWithCrLfAfterEveryLine)
 {
-    windows::showListingIn(grouped, u"a\r\nb\r\r\n\nc\u00A0d\r\n"_s);
+    reading::showListingIn(grouped, u"a\r\nb\r\r\n\nc\u00A0d\r\n"_s);
     QTextCursor cursor(grouped.document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(u"typed\nmore"_s);
-    EXPECT_EQ(windows::listingShownIn(grouped), u"a\r\nb\r\n\r\n\r\nc\u00A0d\r\ntyped\r\nmore"_s);
+    EXPECT_EQ(reading::listingShownIn(grouped), u"a\r\nb\r\n\r\n\r\nc\u00A0d\r\ntyped\r\nmore"_s);
 }
 
 } // namespace

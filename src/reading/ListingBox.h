@@ -5,7 +5,7 @@
 
 class QPlainTextEdit;
 
-namespace windows {
+namespace reading {
 
 // How a listing is shown in its box, a QPlainTextEdit without line wrapping.
 //
@@ -29,4 +29,4 @@ void showListingIn(QPlainTextEdit& box, QStringView listing);
 // user sees (an edit by hand is saved so).
 QString listingShownIn(const QPlainTextEdit& box);
 
-} // namespace windows
+} // namespace reading

@@ -1,4 +1,4 @@
-#include "windows/ApplicationTitle.h"
+#include "reading/ApplicationTitle.h"
 
 #include "support/QtPrint.h"
 
@@ -20,7 +20,7 @@ TEST(ApplicationTitle, FileNameCutAtTheFirstDotWithTheRestInLowerCase)
         {"/usr/bin/.hidden", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(windows::applicationTitle(QString::fromUtf8(c.path)), QString::fromUtf8(c.title)) << c.path;
+        EXPECT_EQ(reading::applicationTitle(QString::fromUtf8(c.path)), QString::fromUtf8(c.title)) << c.path;
 }
 
 } // namespace

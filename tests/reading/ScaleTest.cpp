@@ -1,14 +1,15 @@
 // The reading windows on a high-density screen. A program of its own: the whole process runs
 // at scale factor 2, set before the application object exists.
-#include "windows/ReadingWindow.h"
+#include "reading/ReadingWindow.h"
 
 #include "DesignedPlaces.h"
 #include "TextFit.h"
-#include "platform/RecordingMessageBoxes.h"
-#include "platform/RecordingPrinter.h"
-#include "platform/ScriptedSaveFilePrompt.h"
+#include "support/RecordingMessageBoxes.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScriptedSaveFilePrompt.h"
 #include "support/TempDir.h"
-#include "windows/ReadingWindowTable.h"
+#include "support/ReadingWindowRows.h"
+#include "reading/ReadingWindowTable.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +26,16 @@ const bool atScaleTwo = qputenv("QT_SCALE_FACTOR", "2");
 TEST(ScaleTest, AtScaleTwoControlsStandAtTwiceTheirPlacesAndNoTextIsCut)
 {
     TempDir dir;
-    platform::RecordingMessageBoxes boxes;
-    platform::RecordingPrinter printer;
-    const windows::ReadingWindowServices services{
-        boxes, printer, [](QWidget*) { return std::make_unique<platform::ScriptedSaveFilePrompt>(); }, u"Pustakora"_s};
+    support::RecordingMessageBoxes boxes;
+    support::RecordingPrinter printer;
+    const reading::ReadingWindowServices services{
+        boxes, printer, [](QWidget*) { return std::make_unique<support::ScriptedSaveFilePrompt>(); }, u"Pustakora"_s};
 
     for (const DesignedWindow& designed : designedPlaces) {
         SCOPED_TRACE(designed.window);
-        const windows::ReadingWindowRow* row = windows::findReadingWindowRow(QString::fromLatin1(designed.window));
+        const reading::ReadingWindowRow* row = support::findReadingWindowRow(QString::fromLatin1(designed.window));
         ASSERT_NE(row, nullptr);
-        windows::ReadingWindow window(*row, services, dir.file("none.db"));
+        reading::ReadingWindow window(*row, services, dir.file("none.db"));
         window.show();
         const qreal scale = window.devicePixelRatioF();
         ASSERT_TRUE(atScaleTwo);

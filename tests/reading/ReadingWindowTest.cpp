@@ -2,17 +2,18 @@
 // (TForm1), the Hindi window without heading (TForm3), the window without save and print
 // (TForm13), the two without verse search (TForm15, TForm21) and a shifted window with book
 // match "contains" and print margin 88 (TForm26).
-#include "windows/ReadingWindow.h"
+#include "reading/ReadingWindow.h"
 
-#include "platform/RecordingMessageBoxes.h"
-#include "platform/RecordingPrinter.h"
-#include "platform/ScriptedSaveFilePrompt.h"
+#include "support/RecordingMessageBoxes.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScriptedSaveFilePrompt.h"
 #include "support/QtPrint.h"
 #include "support/EditionFile.h"
 #include "support/TempDir.h"
+#include "support/ReadingWindowRows.h"
 #include "DesignedPlaces.h"
 #include "TextFit.h"
-#include "windows/ReadingWindowTable.h"
+#include "reading/ReadingWindowTable.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -41,8 +43,8 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using platform::RecordingMessageBoxes;
-using windows::ReadingWindow;
+using support::RecordingMessageBoxes;
+using reading::ReadingWindow;
 
 const QString longWord300 = QString(300, u'a');
 
@@ -83,15 +85,21 @@ class ReadingWindowTest : public ::testing::Test {
 protected:
     ReadingWindowTest() { file.addAllEditions(); }
 
-    windows::ReadingWindowServices services()
+    reading::ReadingWindowServices services()
     {
-        return {boxes, printer, [](QWidget*) { return std::make_unique<platform::ScriptedSaveFilePrompt>(); },
+        // Each window's own save dialog, kept by window so that a test can script it.
+        return {boxes, printer,
+                [this](QWidget* window) {
+                    auto made = std::make_unique<support::ScriptedSaveFilePrompt>();
+                    prompts[window] = made.get();
+                    return made;
+                },
                 u"Pustakora"_s};
     }
 
     std::unique_ptr<ReadingWindow> make(const char* className, QWidget* owner = nullptr)
     {
-        const windows::ReadingWindowRow* row = windows::findReadingWindowRow(QString::fromLatin1(className));
+        const reading::ReadingWindowRow* row = support::findReadingWindowRow(QString::fromLatin1(className));
         if (!row)
             throw std::logic_error(className);
         return std::make_unique<ReadingWindow>(*row, services(), file.path(), owner);
@@ -116,10 +124,7 @@ protected:
         return w.findChild<QPushButton*>(QString::fromLatin1(name));
     }
     static QPlainTextEdit* memo(const ReadingWindow& w) { return w.findChild<QPlainTextEdit*>(u"Memo1"_s); }
-    static platform::ScriptedSaveFilePrompt& prompt(ReadingWindow& w)
-    {
-        return dynamic_cast<platform::ScriptedSaveFilePrompt&>(w.saveDialog());
-    }
+    support::ScriptedSaveFilePrompt& prompt(ReadingWindow& w) { return *prompts.at(&w); }
 
     // The longest piece between CR LF pairs, in UTF-16 units; a lone CR or LF counts as a unit.
     static qsizetype longestLine(const QString& listing)
@@ -138,7 +143,8 @@ protected:
 
     ScriptureFile file;
     RecordingMessageBoxes boxes;
-    platform::RecordingPrinter printer;
+    support::RecordingPrinter printer;
+    std::map<QWidget*, support::ScriptedSaveFilePrompt*> prompts;
 };
 
 TEST_F(ReadingWindowTest, StartsWithTheDesignedTextsAndItsRowsIdentity)
@@ -146,7 +152,7 @@ TEST_F(ReadingWindowTest, StartsWithTheDesignedTextsAndItsRowsIdentity)
     for (const char* className : {"TForm1", "TForm3", "TForm13", "TForm15", "TForm21", "TForm26"}) {
         SCOPED_TRACE(className);
         const auto w = make(className);
-        const windows::ReadingWindowRow& row = w->row();
+        const reading::ReadingWindowRow& row = w->row();
         EXPECT_EQ(w->objectName(), row.instanceName);
         EXPECT_EQ(w->property("windowClass").toString(), row.className);
         EXPECT_EQ(w->windowTitle(), row.caption);
@@ -389,7 +395,7 @@ TEST_F(ReadingWindowTest, AMissingTableIsShownInTheErrorBoxAndTheWindowStaysUsab
 {
     TempDir emptyFolder;
     const std::string missing = emptyFolder.file("holybible.db");
-    ReadingWindow w(*windows::findReadingWindowRow(u"TForm1"), services(), missing);
+    ReadingWindow w(*support::findReadingWindowRow(u"TForm1"), services(), missing);
 
     button(w, "Button2")->click();
 

@@ -8,7 +8,7 @@ namespace platform {
 class MessageBoxes;
 }
 
-namespace windows {
+namespace reading {
 
 // The text of the error box for an error's message: the message with a full stop added, unless
 // its last character is a full stop or any character of lower code (a space, a quote, ...).
@@ -19,4 +19,4 @@ QString errorBoxText(const QString& message);
 void runReportingErrors(const std::function<void()>& action, platform::MessageBoxes& boxes,
                         const QString& applicationTitle);
 
-} // namespace windows
+} // namespace reading

@@ -6,15 +6,15 @@
 #include <stdexcept>
 #include <vector>
 
-namespace platform {
+namespace support {
 
 // Test stand-in: answers from a script, one answer per prompt, and keeps every request.
-class ScriptedSaveFilePrompt final : public SaveFilePrompt {
+class ScriptedSaveFilePrompt final : public platform::SaveFilePrompt {
 public:
     void willAccept(QString path) { answers_.emplace_back(std::move(path)); }
     void willCancel() { answers_.emplace_back(std::nullopt); }
 
-    std::optional<QString> askSavePath(const SaveFileRequest& request) override
+    std::optional<QString> askSavePath(const platform::SaveFileRequest& request) override
     {
         requests_.push_back(request);
         if (answers_.empty())
@@ -24,11 +24,11 @@ public:
         return answer;
     }
 
-    const std::vector<SaveFileRequest>& requests() const { return requests_; }
+    const std::vector<platform::SaveFileRequest>& requests() const { return requests_; }
 
 private:
     std::deque<std::optional<QString>> answers_;
-    std::vector<SaveFileRequest> requests_;
+    std::vector<platform::SaveFileRequest> requests_;
 };
 
-} // namespace platform
+} // namespace support

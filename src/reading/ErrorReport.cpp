@@ -1,10 +1,10 @@
-#include "windows/ErrorReport.h"
+#include "reading/ErrorReport.h"
 
 #include "platform/MessageBoxes.h"
 
 #include <exception>
 
-namespace windows {
+namespace reading {
 
 QString errorBoxText(const QString& message)
 {
@@ -29,4 +29,4 @@ void runReportingErrors(const std::function<void()>& action, platform::MessageBo
     boxes.error(applicationTitle, errorBoxText(message));
 }
 
-} // namespace windows
+} // namespace reading

@@ -1,9 +1,8 @@
-#include "windows/ReadingWindowTable.h"
+#include "reading/ReadingWindowTable.h"
 
 #include <algorithm>
-#include <iterator>
 
-namespace windows {
+namespace reading {
 
 namespace {
 
@@ -48,7 +47,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm1",
         .instanceName = u"Form1",
-        .unitName = u"TelvoranLAB_BibleV1",
         .chooserItem = {0, u"Indonesia"},
         .caption = u"TelvoranLAB Bible V1.888888",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -78,7 +76,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm3",
         .instanceName = u"Form3",
-        .unitName = u"TelvoranLAB_Bible_HindiV1",
         .chooserItem = {1, u"Hindi"},
         .caption = u"TelvoranLAB Bible Hindi",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -108,7 +105,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm4",
         .instanceName = u"Form4",
-        .unitName = u"TelvoranLAB_Bible_ChinaV1",
         .chooserItem = {2, u"China"},
         .caption = u"TelvoranLAB Bible V1.888888",
         .borderStyle = BorderStyle::ToolWindow,
@@ -138,7 +134,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm5",
         .instanceName = u"Form5",
-        .unitName = u"TelvoranLAB_Bible_FrenchV1",
         .chooserItem = {3, u"Perancis"},
         .caption = u"TelvoranLAB Bible French",
         .borderStyle = BorderStyle::ToolWindow,
@@ -168,7 +163,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm6",
         .instanceName = u"Form6",
-        .unitName = u"TelvoranLAB_Bible_ItaliaV1",
         .chooserItem = {4, u"Italia"},
         .caption = u"TelvoranLAB Bible Italia",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -198,7 +192,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm7",
         .instanceName = u"Form7",
-        .unitName = u"TelvoranLAB_Bible_BelandaV1",
         .chooserItem = {5, u"Belanda"},
         .caption = u"TelvoranLAB Bible Belanda",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -228,7 +221,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm8",
         .instanceName = u"Form8",
-        .unitName = u"TelvoranLAB_Bible_China_SederhanaV1",
         .chooserItem = {6, u"China(Sederhana)"},
         .caption = u"Telvoran Alkitab China(Sederhana)",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -258,7 +250,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm9",
         .instanceName = u"Form9",
-        .unitName = u"TelvoranLAB_Bible_JermanV1",
         .chooserItem = {7, u"Jerman"},
         .caption = u"TelvoranLAB Bible Jerman",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -288,7 +279,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm10",
         .instanceName = u"Form10",
-        .unitName = u"TelvoranLAB_Bible_SpanyolV1",
         .chooserItem = {8, u"Spanyol"},
         .caption = u"TelvoranLAB Kitab Suci Spanyol",
         .borderStyle = BorderStyle::Sizeable,
@@ -318,7 +308,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm11",
         .instanceName = u"Form11",
-        .unitName = u"TelvoranLAB_Bible_PortugisV1",
         .chooserItem = {9, u"Portugis"},
         .caption = u"TelvoranLAB Kitab Suci Portugis",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -348,7 +337,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm12",
         .instanceName = u"Form12",
-        .unitName = u"TelvoranLAB_Bible_VietnamV1",
         .chooserItem = {10, u"Vietnam"},
         .caption = u"TelvoranLAB Kitab Suci Vietnam",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -378,7 +366,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm13",
         .instanceName = u"Form13",
-        .unitName = u"TelvoranLAB_Bible_IndonesiaTmV1",
         .chooserItem = {11, u"Indonesia(tm)"},
         .caption = u"Telvoran LAB Alkitab Indonesia Terjemahan Lama",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -404,7 +391,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm14",
         .instanceName = u"Form14",
-        .unitName = u"TelvoranLAB_Bible_IndonesiaTbV1",
         .chooserItem = {12, u"Indonesia(tb)"},
         .caption = u"TelvoranLAB Alkitab Indonesia Tb",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -434,7 +420,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm15",
         .instanceName = u"Form15",
-        .unitName = u"TelvoranLAB_Bible_RussiaV1",
         .chooserItem = {13, u"Russia"},
         .caption = u"TelvoranLAB Alkitab Russia",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -463,7 +448,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm16",
         .instanceName = u"Form16",
-        .unitName = u"TelvoranLAB_Bible_ArabV1",
         .chooserItem = {14, u"Arab"},
         .caption = u"TelvoranLAB Alkitab Arab",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -493,7 +477,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm17",
         .instanceName = u"Form17",
-        .unitName = u"TelvoranLAB_Bible_AfrikaV1",
         .chooserItem = {15, u"Afrika"},
         .caption = u"TelvoranLAB Alkitab Afrika",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -523,7 +506,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm18",
         .instanceName = u"Form18",
-        .unitName = u"TelvoranLAB_Bible_BengalV1",
         .chooserItem = {16, u"Bengali"},
         .caption = u"TelvoranLAB Alkitab B.Bengali",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -553,7 +535,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm19",
         .instanceName = u"Form19",
-        .unitName = u"TelvoranLAB_Bible_TibetanV1",
         .chooserItem = {17, u"Tibetan"},
         .caption = u"TelvoranLAB Alkitab Tibetan",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -583,7 +564,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm20",
         .instanceName = u"Form20",
-        .unitName = u"TelvoranLAB_Bible_CekoV1",
         .chooserItem = {18, u"Cekoslowakia"},
         .caption = u"TelvoranLAB alkitab B.Cekoslowakia",
         .borderStyle = BorderStyle::Sizeable,
@@ -613,7 +593,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm21",
         .instanceName = u"Form21",
-        .unitName = u"TelvoranLAB_Bible_PersiaV1",
         .chooserItem = {19, u"Persia"},
         .caption = u"TelvoranLAB kitab suci B.Persia",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -642,7 +621,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm22",
         .instanceName = u"Form22",
-        .unitName = u"TelvoranLAB_Bible_FinlandV1",
         .chooserItem = {20, u"Finland"},
         .caption = u"TelvoranLAB Alkitab Finland",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -672,7 +650,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm23",
         .instanceName = u"Form23",
-        .unitName = u"TelvoranLAB_Bible_GujaratiV1",
         .chooserItem = {21, u"Gujarati"},
         .caption = u"TelvoranLAB kitab suci B.Gujarati",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -702,7 +679,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm24",
         .instanceName = u"Form24",
-        .unitName = u"TelvoranLAB_Bible_HausaV1",
         .chooserItem = {22, u"Hausa"},
         .caption = u"TelvoranLAB Kitab Suci B.Hausa",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -732,7 +708,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm25",
         .instanceName = u"Form25",
-        .unitName = u"TelvoranLAB_Bible_IbraniV1",
         .chooserItem = {23, u"Ibrani"},
         .caption = u"TelvoranLAB Alkitab B.Ibrani",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -762,7 +737,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm26",
         .instanceName = u"Form26",
-        .unitName = u"TelvoranLAB_Bible_HaitiV1",
         .chooserItem = {24, u"Haiti"},
         .caption = u"TelvoranLAB Alkitab B.Haiti",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -792,7 +766,6 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
     {
         .className = u"TForm27",
         .instanceName = u"Form27",
-        .unitName = u"TelvoranLAB_Bible_HungariaV1",
         .chooserItem = {25, u"Hungaria"},
         .caption = u"TelvoranLAB Alkitab B.Hungaria",
         .borderStyle = BorderStyle::SizeToolWin,
@@ -833,19 +806,6 @@ const ControlSpec& controlSpec(Control control)
     return *it;
 }
 
-int ReadingWindowRow::placedApartCount() const
-{
-    return static_cast<int>(std::count_if(std::begin(placedApart), std::end(placedApart),
-                                          [](const PlacedControl& p) { return p.control != Control::None; }));
-}
-
 std::span<const ReadingWindowRow> readingWindowTable() { return rows; }
 
-const ReadingWindowRow* findReadingWindowRow(QStringView className)
-{
-    const auto it = std::find_if(rows.begin(), rows.end(),
-                                 [className](const ReadingWindowRow& row) { return row.className == className; });
-    return it == rows.end() ? nullptr : &*it;
-}
-
-} // namespace windows
+} // namespace reading

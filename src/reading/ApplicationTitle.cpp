@@ -1,6 +1,6 @@
-#include "windows/ApplicationTitle.h"
+#include "reading/ApplicationTitle.h"
 
-namespace windows {
+namespace reading {
 
 QString applicationTitle(const QString& programPath)
 {
@@ -18,4 +18,4 @@ QString applicationTitle(const QString& programPath)
     return name;
 }
 
-} // namespace windows
+} // namespace reading

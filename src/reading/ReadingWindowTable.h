@@ -1,14 +1,16 @@
 #pragma once
 
+#include "listing/ListingEncoding.h"
 #include "store/Statements.h"
 
 #include <QStringView>
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 
-namespace windows {
+namespace reading {
 
 // The visible controls of a reading window. The names are the controls' object names.
 enum class Control {
@@ -91,11 +93,8 @@ struct ChooserItem {
     QStringView text;
 };
 
-enum class SaveEncoding {
-    None,          // the window has no save action
-    Utf8,          // UTF-8 with byte-order mark
-    SystemDefault, // the system code page, no encoding named
-};
+// How a window's save writes the file: the listing's own choice of encodings.
+using listing::SaveEncoding;
 
 // Everything that differs between the 26 reading windows. Fields left out of a row take the
 // defaults below: no language chooser, no controls placed apart, and no action where none is
@@ -104,7 +103,6 @@ struct ReadingWindowRow {
     // Identity
     QStringView className;    // "TForm3"
     QStringView instanceName; // "Form3", the window's object name
-    QStringView unitName;
     ChooserItem chooserItem;
 
     // Frame
@@ -138,19 +136,14 @@ struct ReadingWindowRow {
     // Output
     bool saveAndPrintBound = false; // false: both buttons shown disabled
     QStringView outputLabel{};
-    SaveEncoding saveEncoding = SaveEncoding::None;
+    std::optional<SaveEncoding> saveEncoding; // none where the window has no save action
     int printMargin = 0;
     QStringView saveDialogTitle{};
 
     bool isMainWindow() const { return languageChooser; }
-    // Number of entries of placedApart in use.
-    int placedApartCount() const;
 };
 
 // The 26 rows, main window first, then TForm3 to TForm27 in class-number order.
 std::span<const ReadingWindowRow> readingWindowTable();
 
-// The row of the given class name ("TForm3"), or nullptr.
-const ReadingWindowRow* findReadingWindowRow(QStringView className);
-
-} // namespace windows
+} // namespace reading

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QLatin1String>
+#include <QStringView>
+
+#include <initializer_list>
+
+namespace import {
+
+// Whether an element or marker name of a source's markup is one of the given ASCII names.
+inline bool isOneOf(QStringView name, std::initializer_list<const char*> names)
+{
+    for (const char* n : names)
+        if (name == QLatin1String(n))
+            return true;
+    return false;
+}
+
+} // namespace import

@@ -1,0 +1,41 @@
+// The one UTF-8 encoder, at each boundary where a sequence grows a byte, into both kinds of
+// byte string it serves; Qt's own encoder is the reference for every scalar value.
+#include "store/Utf8.h"
+
+#include "support/QtPrint.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <string>
+
+namespace {
+
+TEST(Utf8, CodePointsAtEachSequenceLengthMatchQtsEncoding)
+{
+    const char32_t codePoints[] = {
+        0x00, 0x41, 0x7F,                 // one byte
+        0x80, 0xE9, 0x5D0, 0x7FF,         // two: é, Hebrew alef
+        0x800, 0x905, 0x0F40, 0x4E16, 0xFEFF, 0xFFFD, 0xFFFF, // three: Devanagari, Tibetan, CJK
+        0x10000, 0x1F600, 0x10FFFF,       // four
+    };
+    for (const char32_t c : codePoints) {
+        const QByteArray expected = QString::fromUcs4(&c, 1).toUtf8();
+        QByteArray bytes("x");
+        store::appendUtf8(bytes, c);
+        EXPECT_EQ(bytes, "x" + expected) << std::hex << static_cast<unsigned>(c);
+        std::string text("x");
+        store::appendUtf8(text, c);
+        EXPECT_EQ(text, "x" + expected.toStdString()) << std::hex << static_cast<unsigned>(c);
+    }
+}
+
+TEST(Utf8, TextKeepsPairsAndReplacesLoneSurrogates)
+{
+    const QString tibetanAndEmoji = QString::fromUtf8("\xE0\xBD\x80 \xF0\x9F\x98\x80");
+    EXPECT_EQ(store::utf8(tibetanAndEmoji), tibetanAndEmoji.toUtf8());
+    EXPECT_EQ(store::utf8(QString(QChar(0xDE00)) + QChar(0xD83D)), QByteArray("\xEF\xBF\xBD\xEF\xBF\xBD"));
+}
+
+} // namespace
