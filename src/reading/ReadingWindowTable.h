@@ -136,7 +136,7 @@ struct ReadingWindowRow {
     // Output
     bool saveAndPrintBound = false; // false: both buttons shown disabled
     QStringView outputLabel{};
-    std::optional<SaveEncoding> saveEncoding; // none where the window has no save action
+    std::optional<SaveEncoding> saveEncoding{}; // none where the window has no save action
     int printMargin = 0;
     QStringView saveDialogTitle{};
 
