@@ -195,7 +195,7 @@ void ReadingWindow::buildControls()
             break;
         }
         case ControlKind::Listing: {
-            auto* memo = new QPlainTextEdit(client_);
+            auto* memo = new ListingBox(client_);
             memo->setFont(listingFont());
             // The box breaks no line itself: its lines are exactly the listing's lines.
             memo->setLineWrapMode(QPlainTextEdit::NoWrap);
