@@ -20,14 +20,16 @@ namespace windows {
 //
 // What the scheme costs, and what pays for it here:
 // - Qt's text widgets treat a block as a paragraph: a triple-click would select 32 lines, and a
-//   move by paragraph 32 lines at once. ListingBox selects and moves by listing line itself (a
-//   listing line is the stretch between two line breaks of the box).
+//   move by paragraph (Ctrl+Up and Ctrl+Down in most editors) 32 lines at once. ListingBox
+//   selects and moves by listing line itself (the stretch between two line breaks of the box).
 // - A line separator or paragraph separator inside a verse (and the two characters QTextDocument
 //   keeps for frames, U+FDD0 and U+FDD1) would break the line on screen and come back as a line
 //   end. Such a character is shown as a stand-in that carries the original in its character
 //   format, and is read back as itself: the listing's line ends are only its own.
 // - A block takes its text direction from its first line, so the reading window sets the
 //   direction for the whole box.
+// - Left as they are: a screen reader that asks for a paragraph gets a block of lines, a copied
+//   stand-in is pasted as the stand-in, and a drag after a triple-click extends by character.
 inline constexpr int linesPerBlock = 32;
 
 // A character of the listing that the box shows as a stand-in: where, in the box's text.
