@@ -13,9 +13,9 @@ namespace windows {
 
 namespace {
 
-// A stand-in's character format: marked with an object type, which text typed or pasted next to
-// it does not take on (the property it would), and holding the character it stands for. Only a
-// U+FFFC is drawn as an object, so the stand-in is drawn as the letter it is.
+// A stand-in's character format holds the character it stands for and is marked by an object
+// type, which Qt does not pass on to text typed or pasted next to it (a property alone it would).
+// Only a U+FFFC is drawn as an object, so the stand-in is drawn as the letter it is.
 constexpr int standInObjectType = QTextFormat::UserObject + 1;
 constexpr int standsForProperty = QTextFormat::UserProperty + 1;
 
