@@ -27,8 +27,6 @@ for arg in "$@"; do
   esac
 done
 
-[ -x tools/test-setup ] && ./tools/test-setup
-
 # Prefix /usr: the tests make the Debian package from this build.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
 cmake --build build -j"$jobs"

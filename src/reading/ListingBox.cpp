@@ -1,13 +1,62 @@
 #include "reading/ListingBox.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextDocumentLayout>
-#include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace reading {
 
-QString listingDisplayText(QStringView listing, int blockLines)
+namespace {
+
+// A stand-in's character format holds the character it stands for and is marked by an object
+// type, which Qt does not pass on to text typed or pasted next to it (a property alone it would).
+// Only a U+FFFC is drawn as an object, so the stand-in is drawn as the letter it is.
+constexpr int standInObjectType = QTextFormat::UserObject + 1;
+constexpr int standsForProperty = QTextFormat::UserProperty + 1;
+
+bool isBoxBreak(QChar c) { return c == QChar::LineSeparator || c == QChar::ParagraphSeparator; }
+
+// Where the listing line holding the position starts.
+int lineStart(const QTextDocument& document, int position)
+{
+    const QTextBlock block = document.findBlock(position);
+    const int inBlock = position - block.position();
+    if (inBlock == 0)
+        return position;
+    const qsizetype before = block.text().lastIndexOf(QChar::LineSeparator, inBlock - 1);
+    return block.position() + int(before + 1);
+}
+
+// Where the listing line after the one holding the position starts; the end of the document on
+// the last line.
+int nextLineStart(const QTextDocument& document, int position)
+{
+    const QTextBlock block = document.findBlock(position);
+    const qsizetype after = block.text().indexOf(QChar::LineSeparator, position - block.position());
+    if (after >= 0)
+        return block.position() + int(after + 1);
+    return block.position() + block.length() - (block.next().isValid() ? 0 : 1);
+}
+
+} // namespace
+
+char16_t displayStandIn(char16_t c)
+{
+    switch (c) {
+    case 0x2028: return u'\u2424'; // SYMBOL FOR NEWLINE
+    case 0x2029: return u'\u00B6'; // PILCROW SIGN
+    case 0xFDD0:
+    case 0xFDD1: return u'\uFFFD';
+    default: return 0;
+    }
+}
+
+QString listingDisplayText(QStringView listing, int blockLines, QList<StandIn>* standIns)
 {
     QString out(listing.size(), Qt::Uninitialized);
     QChar* to = out.data();
@@ -24,7 +73,10 @@ QString listingDisplayText(QStringView listing, int blockLines)
     const QChar* const end = from + listing.size();
     while (from != end) {
         const char16_t c = from->unicode();
-        if (c == u'\r') {
+        // Most characters are shown as they are: one test for them, then the rare ones.
+        if (c > u'\r' && (c & 0xFFFE) != 0x2028 && (c & 0xFFFE) != 0xFDD0) {
+            *to++ = *from++;
+        } else if (c == u'\r') {
             ++from;
             if (from != end && from->unicode() == u'\n')
                 ++from;
@@ -32,6 +84,11 @@ QString listingDisplayText(QStringView listing, int blockLines)
         } else if (c == u'\n') {
             ++from;
             lineEnd();
+        } else if (const char16_t standIn = displayStandIn(c)) {
+            if (standIns)
+                standIns->append({to - out.constData(), c});
+            *to++ = QChar(standIn);
+            ++from;
         } else {
             *to++ = *from++;
         }
@@ -42,10 +99,26 @@ QString listingDisplayText(QStringView listing, int blockLines)
 
 void showListingIn(QPlainTextEdit& box, QStringView listing)
 {
-    box.setPlainText(listingDisplayText(listing));
+    QList<StandIn> standIns;
+    box.setPlainText(listingDisplayText(listing, linesPerBlock, &standIns));
+    QTextDocument* document = box.document();
+    if (!standIns.isEmpty()) {
+        // Marking the stand-ins is part of showing the listing, nothing to undo.
+        const bool undo = document->isUndoRedoEnabled();
+        document->setUndoRedoEnabled(false);
+        QTextCursor cursor(document);
+        QTextCharFormat format;
+        format.setObjectType(standInObjectType);
+        for (const StandIn& standIn : standIns) {
+            cursor.setPosition(int(standIn.at));
+            cursor.setPosition(int(standIn.at) + 1, QTextCursor::KeepAnchor);
+            format.setProperty(standsForProperty, int(standIn.standsFor));
+            cursor.mergeCharFormat(format);
+        }
+        document->setUndoRedoEnabled(undo);
+    }
     // Until a block is laid out the box counts it as one line; tell it the real counts now, so
     // that the scroll bar spans the whole listing before the user has scrolled through it.
-    QTextDocument* document = box.document();
     for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
         block.setLineCount(static_cast<int>(block.text().count(QChar::LineSeparator)) + 1);
     if (auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout()))
@@ -55,16 +128,95 @@ void showListingIn(QPlainTextEdit& box, QStringView listing)
 QString listingShownIn(const QPlainTextEdit& box)
 {
     // Raw text: the no-break spaces stay as they are.
-    QString text = box.document()->toRawText();
+    const QString text = box.document()->toRawText();
     QString out;
     out.reserve(text.size() + text.size() / 32);
-    for (const QChar c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+    QTextCursor cursor(box.document());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (isBoxBreak(c)) {
             out += u"\r\n";
-        else
-            out += c;
+            continue;
+        }
+        // A stand-in comes back as what it stands for; the same character typed or read from a
+        // verse has no mark and stays itself.
+        if (c == u'\u2424' || c == u'\u00B6' || c == u'\uFFFD') {
+            cursor.setPosition(int(i) + 1);
+            const QTextCharFormat format = cursor.charFormat();
+            const char16_t standsFor = char16_t(format.intProperty(standsForProperty));
+            if (format.objectType() == standInObjectType && displayStandIn(standsFor) == c) {
+                out += QChar(standsFor);
+                continue;
+            }
+        }
+        out += c;
     }
     return out;
+}
+
+ListingBox::ListingBox(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    // A listing line is one line on screen.
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setWordWrapMode(QTextOption::NoWrap);
+}
+
+void ListingBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        tripleClickUntil_ = QDeadlineTimer(QApplication::doubleClickInterval());
+        doubleClickAt_ = event->position();
+    }
+}
+
+void ListingBox::mousePressEvent(QMouseEvent* event)
+{
+    const bool tripleClick = event->button() == Qt::LeftButton && !tripleClickUntil_.hasExpired()
+        && (event->position() - doubleClickAt_).manhattanLength() < QApplication::startDragDistance();
+    tripleClickUntil_ = QDeadlineTimer();
+    if (!tripleClick) {
+        QPlainTextEdit::mousePressEvent(event);
+        return;
+    }
+    // The line with its line end, as a triple-click takes a paragraph with its break.
+    const int at = cursorForPosition(event->position().toPoint()).position();
+    QTextCursor line(document());
+    line.setPosition(lineStart(*document(), at));
+    line.setPosition(nextLineStart(*document(), at), QTextCursor::KeepAnchor);
+    setTextCursor(line);
+    event->accept();
+}
+
+void ListingBox::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool up = event->key() == Qt::Key_Up;
+    const bool byLine = (up || event->key() == Qt::Key_Down)
+        && (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        && !event->matches(QKeySequence::MoveToStartOfDocument) && !event->matches(QKeySequence::MoveToEndOfDocument)
+        && !event->matches(QKeySequence::SelectStartOfDocument) && !event->matches(QKeySequence::SelectEndOfDocument);
+    if (!byLine) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    // As between paragraphs: up to the start of this line, or of the one before when already
+    // there; down to the start of the next line, or the end of the last one.
+    QTextCursor cursor = textCursor();
+    const int at = cursor.position();
+    int to = 0;
+    if (up) {
+        to = lineStart(*document(), at);
+        if (to == at && at > 0)
+            to = lineStart(*document(), at - 1);
+    } else {
+        to = nextLineStart(*document(), at);
+    }
+    cursor.setPosition(to, modifiers & Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    event->accept();
 }
 
 } // namespace reading

@@ -1,32 +1,77 @@
 #pragma once
 
+#include <QDeadlineTimer>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QPointF>
 #include <QString>
 #include <QStringView>
-
-class QPlainTextEdit;
 
 namespace reading {
 
 // How a listing is shown in its box, a QPlainTextEdit without line wrapping.
 //
 // The box keeps one text block per paragraph, and filling a document costs a few microseconds
-// per block: a whole edition wrapped at 80 (some 100,000 lines) would take a third of a second
-// as one block per line. So the box gets its lines in blocks of linesPerBlock, with a line
-// separator (U+2028) between the lines of one block. On screen the lines stand exactly as
-// separate blocks would: the box breaks no line itself, and each block is told its line count
-// up front, so the scroll range is exact from the start.
+// per block: a whole edition wrapped at 80 (some 100,000 lines) takes about 40 ms this way and
+// close to half a second as one block per line. So the box gets its lines in blocks of
+// linesPerBlock, with a line separator (U+2028) between the lines of one block. On screen the
+// lines stand exactly as separate blocks would: the box breaks no line itself, and each block
+// is told its line count up front, so the scroll range is exact from the start.
+//
+// What the scheme costs, and what pays for it here:
+// - Qt's text widgets treat a block as a paragraph: a triple-click would select 32 lines, and a
+//   move by paragraph (Ctrl+Up and Ctrl+Down in most editors) 32 lines at once. ListingBox
+//   selects and moves by listing line itself (the stretch between two line breaks of the box).
+// - A line separator or paragraph separator inside a verse (and the two characters QTextDocument
+//   keeps for frames, U+FDD0 and U+FDD1) would break the line on screen and come back as a line
+//   end. Such a character is shown as a stand-in that carries the original in its character
+//   format, and is read back as itself: the listing's line ends are only its own.
+// - A block takes its text direction from its first line, so the reading window sets the
+//   direction for the whole box.
+// - Left as they are: a screen reader that asks for a paragraph gets a block of lines, a copied
+//   stand-in is pasted as the stand-in, and a drag after a triple-click extends by character.
 inline constexpr int linesPerBlock = 32;
+
+// A character of the listing that the box shows as a stand-in: where, in the box's text.
+struct StandIn {
+    qsizetype at;
+    char16_t standsFor;
+    friend bool operator==(const StandIn&, const StandIn&) = default;
+};
 
 // Every line end of the listing (CR LF, or the lone CR or LF that a hard cut leaves) becomes
 // one line break of the box: a line separator, or, after every blockLines-th line, a block
-// break.
-QString listingDisplayText(QStringView listing, int blockLines = linesPerBlock);
+// break. A character of the listing that the box would take for a break becomes its stand-in,
+// noted in standIns when given.
+QString listingDisplayText(QStringView listing, int blockLines = linesPerBlock,
+                           QList<StandIn>* standIns = nullptr);
+
+// What the box shows in place of a character that would break its line, or 0 if the character
+// is shown as it is.
+char16_t displayStandIn(char16_t c);
 
 // Replaces the box's text with the listing, in one call.
 void showListingIn(QPlainTextEdit& box, QStringView listing);
 
 // The box's text as a listing: its lines with CR LF after each but the last, which is what the
-// user sees (an edit by hand is saved so).
+// user sees (an edit by hand is saved so). Stand-ins come back as the characters they stand for.
 QString listingShownIn(const QPlainTextEdit& box);
+
+// The listing box: a QPlainTextEdit whose triple-click selects the one listing line under the
+// pointer (with its line end) and whose Ctrl+Up and Ctrl+Down move to the start of the previous
+// or next listing line (with Shift, selecting), as they would if every line were a block.
+class ListingBox final : public QPlainTextEdit {
+public:
+    explicit ListingBox(QWidget* parent = nullptr);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QDeadlineTimer tripleClickUntil_;
+    QPointF doubleClickAt_;
+};
 
 } // namespace reading

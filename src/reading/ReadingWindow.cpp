@@ -233,7 +233,7 @@ QPushButton* ReadingWindow::makeButton(const ControlSpec& spec, Position at)
 
 QPlainTextEdit* ReadingWindow::makeListing()
 {
-    auto* memo = new QPlainTextEdit(client_);
+    auto* memo = new ListingBox(client_);
     memo->setFont(listingFont());
     // The box breaks no line itself: its lines are exactly the listing's lines.
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);

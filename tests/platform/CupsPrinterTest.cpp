@@ -1,5 +1,6 @@
-// The real printer path: the system's default printer through CUPS. tools/test-setup makes a
-// cups-pdf queue the default, so the printed page arrives as a PDF file that can be read back.
+// The real printer path: the default printer through CUPS. This process's environment makes the
+// cups-pdf queue of the tests' own scheduler (tools/print-server) its default, so the printed page
+// arrives as a PDF file that can be read back, and the machine's default printer stays untouched.
 #include "PdfText.h"
 #include "listing/PrintAction.h"
 #include "platform/qt/QtPrinter.h"
@@ -79,7 +80,7 @@ bool jobsPending(const QString& printer)
 TEST(CupsPrinter, ListingPrintsAsOnePageOnTheDefaultPrinter)
 {
     const QPrinterInfo current = QPrinterInfo::defaultPrinter();
-    ASSERT_FALSE(current.isNull()) << "no default printer: run tools/test-setup (CUPS with a cups-pdf queue)";
+    ASSERT_FALSE(current.isNull()) << "no default printer: run it through ctest, which starts tools/print-server";
     // Never send test pages to paper.
     const QString device = runC(QStringLiteral("lpstat"), {QStringLiteral("-v"), current.printerName()});
     ASSERT_TRUE(device.contains(QStringLiteral("cups-pdf:/"))) << "default printer is not cups-pdf: " << device.toStdString();

@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <vector>
 
 namespace {
 
@@ -30,16 +33,23 @@ TEST(ListingDisplayText, EveryLineEndIsOneBreakAndEveryNthABlockBreak)
         {u"abc\r\r\n\ndef"_s, 8, u"abc"_s + ls + ls + ls + u"def"_s},
         {u"\n\r"_s, 8, QString(ls) + ls},
         {u"no break\u00A0here"_s, 8, u"no break\u00A0here"_s},
+        // A separator inside a verse is no line end: it is shown as a stand-in.
+        {u"\u05D1\u05B0\u2028\u05E8\r\n"_s, 8, u"\u05D1\u05B0\u2424\u05E8"_s + ls},
+        {u"\u0641\u064A\u2029\u0627\r\n\u8D77\u521D\uFDD0\uFDD1"_s, 1, u"\u0641\u064A\u00B6\u0627\n\u8D77\u521D\uFFFD\uFFFD"_s},
     };
     for (const auto& c : cases)
         EXPECT_EQ(reading::listingDisplayText(c.listing, c.blockLines), c.shown) << c.listing.toStdString();
+
+    QList<reading::StandIn> standIns;
+    reading::listingDisplayText(u"a\u2028\r\n\u2029\uFDD1"_s, 8, &standIns);
+    EXPECT_EQ(standIns, (QList<reading::StandIn>{{1, u'\u2028'}, {3, u'\u2029'}, {4, u'\uFDD1'}}));
 }
 
 class ListingBoxTest : public ::testing::Test {
 protected:
     ListingBoxTest()
     {
-        for (QPlainTextEdit* box : {&grouped, &plain}) {
+        for (QPlainTextEdit* box : {static_cast<QPlainTextEdit*>(&grouped), &plain}) {
             box->setLineWrapMode(QPlainTextEdit::NoWrap);
             box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             box->resize(600, 300);
@@ -52,7 +62,7 @@ protected:
         plain.hide();
     }
 
-    QPlainTextEdit grouped;
+    reading::ListingBox grouped;
     QPlainTextEdit plain; // one block per line: what the box must look like
 };
 
@@ -89,6 +99,143 @@ TEST_F(ListingBoxTest, ReadsBackAnEditWithCrLfAfterEveryLine)
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(u"typed\nmore"_s);
     EXPECT_EQ(reading::listingShownIn(grouped), u"a\r\nb\r\n\r\n\r\nc\u00A0d\r\ntyped\r\nmore"_s);
+}
+
+// A listing of 70 lines (three blocks of the box) in the editions' scripts, some of whose verses
+// hold a line separator, a paragraph separator or a frame mark of QTextDocument.
+struct ScriptListing {
+    std::vector<QString> lines;
+    QString text; // each line followed by CR LF
+
+    ScriptListing()
+    {
+        const QString verses[] = {
+            u"Kejadian-1:%1--Pada mulanya Allah menciptakan langit dan bumi."_s,
+            u"\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA-1:%1--\u05D1\u05B0\u05BC\u05E8\u05B5\u05D0\u05E9\u05B4\u05C1\u05D9\u05EA"_s,
+            u"\u0627\u0644\u062A\u0643\u0648\u064A\u0646-1:%1--\u0641\u0650\u064A \u0627\u0644\u0652\u0628\u064E\u062F\u0652\u0621\u0650"_s,
+            u"\u521B\u4E16\u8BB0-1:%1--\u8D77\u521D\uFF0C\u795E\u521B\u9020\u5929\u5730\u3002"_s,
+            u"\u0909\u0924\u094D\u092A\u0924\u094D\u0924\u093F-1:%1--\u0906\u0926\u093F \u092E\u0947\u0902"_s,
+            u"\u0F60\u0F56\u0FB1\u0F74\u0F44\u0F0B-1:%1--\u0F50\u0F7C\u0F42\u0F0B\u0F58\u0F62\u0F0B"_s,
+        };
+        for (int i = 0; i < 70; ++i)
+            lines.push_back(verses[i % 6].arg(i + 1));
+        // Inside verses: first line, in a block's middle, at a block's end and start, last line.
+        lines[0].insert(14, u'\u2028');
+        lines[5].insert(lines[5].size() - 3, u'\u2028');
+        lines[31].insert(lines[31].size() - 2, u'\u2029');
+        lines[32].insert(lines[32].size() - 4, u'\u2028');
+        lines[44].insert(lines[44].size() - 3, u"\uFDD0\uFDD1"_s);
+        lines[69].append(u'\u2029');
+        for (const QString& line : lines)
+            text += line + u"\r\n"_s;
+    }
+
+    // Where line i starts in the box: each line end is one break there, each stand-in one unit.
+    int start(int i) const
+    {
+        int at = 0;
+        for (int j = 0; j < i; ++j)
+            at += int(lines[size_t(j)].size()) + 1;
+        return at;
+    }
+    int end(int i) const { return start(i) + int(lines[size_t(i)].size()); }
+};
+
+// One listing line in the box is one line on screen, and a hand edit gives the verse's
+// separators back as themselves.
+TEST_F(ListingBoxTest, ASeparatorInsideAVerseStaysInItsLine)
+{
+    const ScriptListing listing;
+    reading::showListingIn(grouped, listing.text);
+    QApplication::processEvents();
+    EXPECT_EQ(grouped.document()->lineCount(), 71); // 70 lines and the empty one after the last end
+    EXPECT_EQ(grouped.document()->blockCount(), 3);
+
+    for (const int line : {0, 5, 31, 32, 44, 69}) {
+        QTextCursor cursor(grouped.document());
+        cursor.setPosition(listing.start(line));
+        cursor.movePosition(QTextCursor::EndOfLine); // as laid out on screen
+        EXPECT_EQ(cursor.position(), listing.end(line)) << "line " << line;
+    }
+
+    EXPECT_EQ(reading::listingShownIn(grouped), listing.text);
+
+    // Typed right after a stand-in, the very characters the box shows for separators are the
+    // user's own, and the separators stay what they are.
+    const qsizetype separator = listing.lines[5].indexOf(u'\u2028');
+    QTextCursor typing(grouped.document());
+    typing.setPosition(listing.start(5) + int(separator) + 1);
+    grouped.setTextCursor(typing);
+    for (const QChar typed : u"\u2424\u00B6\uFFFDx"_s)
+        QTest::sendKeyEvent(QTest::Click, &grouped, Qt::Key_unknown, QString(typed), Qt::NoModifier);
+    QString edited = listing.text;
+    edited.insert(listing.text.indexOf(listing.lines[5]) + separator + 1, u"\u2424\u00B6\uFFFDx"_s);
+    EXPECT_EQ(reading::listingShownIn(grouped), edited);
+}
+
+TEST_F(ListingBoxTest, TripleClickSelectsTheListingLineUnderThePointer)
+{
+    const ScriptListing listing;
+    reading::showListingIn(grouped, listing.text);
+    QApplication::processEvents();
+
+    // In a block's middle, at its ends, on lines with a separator in the verse, and the last.
+    for (const int line : {0, 1, 5, 30, 31, 32, 33, 44, 63, 64, 69}) {
+        QTextCursor at(grouped.document());
+        at.setPosition(listing.start(line) + 2);
+        grouped.setTextCursor(at);
+        grouped.ensureCursorVisible();
+        QApplication::processEvents();
+        const QPoint point = grouped.cursorRect().center();
+        QTest::mouseDClick(grouped.viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseClick(grouped.viewport(), Qt::LeftButton, {}, point);
+
+        const QTextCursor selected = grouped.textCursor();
+        EXPECT_EQ(selected.selectionStart(), listing.start(line)) << "line " << line;
+        // The line with its line end, as a triple-click takes a block with its break.
+        EXPECT_EQ(selected.selectionEnd(), listing.end(line) + 1) << "line " << line;
+    }
+}
+
+TEST_F(ListingBoxTest, CtrlUpAndDownMoveByListingLine)
+{
+    const ScriptListing listing;
+    reading::showListingIn(grouped, listing.text);
+    QApplication::processEvents();
+    const int end = listing.start(70); // the empty line after the last line end
+
+    const struct {
+        int fromLine, fromColumn;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int presses;
+        int toPosition;
+        int anchor; // -1: no selection
+    } cases[] = {
+        {0, 3, Qt::Key_Down, Qt::ControlModifier, 1, listing.start(1), -1},
+        {0, 0, Qt::Key_Down, Qt::ControlModifier, 1, listing.start(1), -1}, // past the verse's separator
+        {30, 0, Qt::Key_Down, Qt::ControlModifier, 2, listing.start(32), -1}, // across a block break
+        {31, 5, Qt::Key_Down, Qt::ControlModifier, 1, listing.start(32), -1},
+        {5, 1, Qt::Key_Down, Qt::ControlModifier, 3, listing.start(8), -1},
+        {69, 4, Qt::Key_Down, Qt::ControlModifier, 2, end, -1},
+        {31, 5, Qt::Key_Up, Qt::ControlModifier, 1, listing.start(31), -1}, // to the start of its own line
+        {31, 0, Qt::Key_Up, Qt::ControlModifier, 1, listing.start(30), -1},
+        {32, 0, Qt::Key_Up, Qt::ControlModifier, 1, listing.start(31), -1}, // back across a block break
+        {6, 0, Qt::Key_Up, Qt::ControlModifier, 2, listing.start(4), -1},
+        {0, 2, Qt::Key_Up, Qt::ControlModifier, 3, 0, -1},
+        {2, 0, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier, 1, listing.start(3), listing.start(2)},
+        {33, 4, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier, 2, listing.start(32), listing.start(33) + 4},
+    };
+    for (const auto& c : cases) {
+        QTextCursor at(grouped.document());
+        at.setPosition(listing.start(c.fromLine) + c.fromColumn);
+        grouped.setTextCursor(at);
+        for (int i = 0; i < c.presses; ++i)
+            QTest::keyClick(&grouped, c.key, c.modifiers);
+        const QTextCursor now = grouped.textCursor();
+        EXPECT_EQ(now.position(), c.toPosition) << "from line " << c.fromLine << ", column " << c.fromColumn;
+        EXPECT_EQ(now.anchor(), c.anchor < 0 ? c.toPosition : c.anchor) << "from line " << c.fromLine;
+    }
 }
 
 } // namespace
