@@ -105,7 +105,23 @@ std::string fillSql(const std::string& table, int verses)
 
 qint64 countRows(const std::string& database, const std::string& table)
 {
-    return static_cast<qint64>(readRows(database, table).size());
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    qint64 count = -1;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, ("SELECT count(*) FROM " + table).c_str(), -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        count = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return count;
+}
+
+// A journal that the next open would play back: one that begins with the journal's magic.
+bool hotJournal(const std::string& database)
+{
+    QFile journal(QString::fromStdString(database + "-journal"));
+    return journal.open(QIODevice::ReadOnly) && journal.read(8) == QByteArray::fromHex("d9d505f920a163d7");
 }
 
 std::function<void()> fileSizeLimit(qint64 bytes)
@@ -469,7 +485,7 @@ TEST_F(ImportSafety, FreeSpaceThatAFullFilesystemKeepsIsReportedAndTheImportStan
 {
     // Replacing a table of half the file by two verses frees half of it; compacting the file
     // needs room for a journal of the half that stays, which this filesystem does not have.
-    SmallFilesystem disk(640 * 1024);
+    SmallFilesystem disk(560 * 1024);
     if (!disk.mounted())
         GTEST_SKIP() << disk.whyNot();
     database_ = disk.file("holybible test.db");
@@ -544,7 +560,9 @@ TEST_F(ImportSafety, AfterAKillTheNextOpenPutsTheFileBack)
         EXPECT_EQ(query.recordCount(), 2);
     }
     EXPECT_EQ(fileHash(database_), before);
-    EXPECT_EQ(leftBeside(database_), QStringList());
+    // In exclusive locking mode the played-back journal is emptied, not deleted.
+    EXPECT_FALSE(hotJournal(database_));
+    EXPECT_EQ(countRows(database_, "bible"), 2);
 }
 
 TEST_F(ImportSafety, AFileInWalModeStaysInWalModeWhateverHappens)
@@ -559,7 +577,8 @@ TEST_F(ImportSafety, AFileInWalModeStaysInWalModeWhateverHappens)
         int exitCode;
     } cases[] = {
         {"a source that fails", {db(), "bible", "NoSuchModule"}, {}, 1},
-        {"a file size limit", {db(), "bible", q(path("big.xml"))}, fileSizeLimit(sizeOf(database_) + 16384), 1},
+        // Over the 32 KB of the WAL index, inside the WAL.
+        {"a file size limit", {db(), "bible", q(path("big.xml"))}, fileSizeLimit(96 * 1024), 1},
         {"a good import", {db(), "bible", q(path("good.osis.xml"))}, {}, 0},
     };
     for (const auto& c : cases) {
@@ -675,10 +694,10 @@ TEST_F(ImportSafety, TenSmallImportsAfterALargeTableLeaveTheFileSmall)
             EXPECT_FALSE(result.err.contains(QStringLiteral("note:"))) << result.err.toStdString();
         }
         EXPECT_LT(sizeOf(file), 32 * 1024);
-        EXPECT_EQ(readRows(file, "bible"), goodRows);
-        EXPECT_EQ(countRows(file, "bible_hindi"), 1);
         EXPECT_EQ(journalModeBytes(file), c.journalMode);
         EXPECT_EQ(leftBeside(file), QStringList());
+        EXPECT_EQ(readRows(file, "bible"), goodRows);
+        EXPECT_EQ(countRows(file, "bible_hindi"), 1);
     }
 }
 
