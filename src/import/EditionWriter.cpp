@@ -2,7 +2,7 @@
 
 #include "import/ImportError.h"
 #include "import/Interrupt.h"
-#include "store/StoreError.h"
+#include "store/Connection.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,70 +25,178 @@ QString inUseMessage(const QString& path)
 struct StatementDeleter {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// What the last failed run left behind, for the closing line of its message; empty when the
+// file is as it was.
+QString& leftBehind()
+{
+    static QString text;
+    return text;
+}
+
+// Free pages are given back once they are more than this share of the file.
+constexpr qint64 freeShareDivisor = 4;
+
+enum AutoVacuum { AutoVacuumNone = 0, AutoVacuumFull = 1, AutoVacuumIncremental = 2 };
 
 } // namespace
 
+QString failureOutcome()
+{
+    return leftBehind().isEmpty() ? QStringLiteral("Nothing was changed.") : leftBehind();
+}
+
 EditionWriter::EditionWriter(const QString& databasePath)
-    : path_(databasePath),
-      existed_(QFileInfo::exists(databasePath)),
-      connection_(QFile::encodeName(databasePath).toStdString(), store::LockingMode::Normal)
+    : path_(databasePath), encodedPath_(QFile::encodeName(databasePath)), existed_(QFileInfo::exists(databasePath))
 {
     if (QFileInfo(databasePath).isDir())
-        throw ImportError(QStringLiteral("%1 is a folder, not a scripture file").arg(databasePath).toStdString());
+        fail(QStringLiteral("%1 is a folder, not a scripture file").arg(databasePath));
     try {
-        connection_.open();
-    } catch (const store::StoreError& e) {
-        if (std::string(e.what()) == store::engineMessage("database is locked"))
-            throw ImportError(inUseMessage(path_).toStdString());
-        throw ImportError(QStringLiteral("%1: %2").arg(path_, QString::fromStdString(e.what())).toStdString());
+        open();
+    } catch (...) {
+        // No destructor runs for a writer that was never made.
+        undo({});
+        throw;
     }
 }
 
 EditionWriter::~EditionWriter()
 {
-    rollback();
-    if (!committed_ && !existed_) {
-        // The file was made by this run, which did not finish: leave no trace of it.
-        connection_.close();
-        QFile::remove(path_);
-        QFile::remove(path_ + QStringLiteral("-journal"));
+    if (!committed_)
+        leftBehind() = undo(before_ ? *before_ : FileState{});
+    closeConnection();
+}
+
+void EditionWriter::open()
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(encodedPath_.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close(db);
+        fail(QStringLiteral("%1: %2").arg(path_, text));
+    }
+    db_ = db;
+    if (store::applyDefences(db_) != SQLITE_OK)
+        failWithEngineMessage();
+    // A whole Bible's pages stay in memory until the commit writes them once.
+    exec("PRAGMA cache_size=10000");
+}
+
+void EditionWriter::closeConnection()
+{
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
     }
 }
 
 void EditionWriter::exec(const char* sql)
 {
-    if (sqlite3_exec(connection_.handle(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         failWithEngineMessage();
+}
+
+qint64 EditionWriter::number(const char* sql)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr) != SQLITE_OK)
+        failWithEngineMessage();
+    const Statement statement(raw);
+    const int rc = sqlite3_step(raw);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        failWithEngineMessage();
+    return rc == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : 0;
 }
 
 void EditionWriter::failWithEngineMessage()
 {
-    const int code = sqlite3_errcode(connection_.handle());
-    const QString text = QString::fromUtf8(sqlite3_errmsg(connection_.handle()));
-    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
-        throw ImportError(inUseMessage(path_).toStdString());
-    throw ImportError(QStringLiteral("%1: %2").arg(path_, QString::fromStdString(store::engineMessage(text.toStdString())))
-                          .toStdString());
+    const int code = sqlite3_errcode(db_) & 0xff;
+    const QString text = QString::fromUtf8(sqlite3_errmsg(db_));
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        fail(inUseMessage(path_));
+    if (code == SQLITE_CORRUPT)
+        failDamaged(text);
+    fail(QStringLiteral("%1: %2").arg(path_, text));
 }
 
-void EditionWriter::rollback()
+void EditionWriter::failDamaged(const QString& finding)
 {
-    if (inTransaction_ && connection_.connected() && !sqlite3_get_autocommit(connection_.handle()))
-        sqlite3_exec(connection_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    inTransaction_ = false;
+    fail(QStringLiteral("%1 is damaged (%2); pustakora-import writes only into a sound scripture file").arg(path_, finding));
 }
 
 void EditionWriter::begin()
 {
+    // The first read of the file: a journal that a killed run left is played back here, before
+    // anything is measured.
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &raw, nullptr) != SQLITE_OK)
+        failWithEngineMessage();
+    {
+        const Statement statement(raw);
+        if (sqlite3_step(raw) != SQLITE_ROW)
+            failWithEngineMessage();
+        wal_ = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)), "wal") == 0;
+    }
+    // A power cut after the commit must not take it back or harm the file. In WAL mode NORMAL
+    // already keeps the file sound; a rollback journal needs FULL for that.
+    exec(wal_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+    const bool empty = number("PRAGMA page_count") == 0;
+    if (empty) {
+        // Only a file without tables can take this: later replacements then give back their
+        // free pages inside their own transaction.
+        exec("PRAGMA auto_vacuum=INCREMENTAL");
+    }
+
     // EXCLUSIVE, not IMMEDIATE: a reader's shared lock is found now, before any work, not at
     // the commit.
     exec("BEGIN EXCLUSIVE");
-    inTransaction_ = true;
+    if (!wal_ && existed_)
+        before_ = fileState();
+    autoVacuum_ = static_cast<int>(number("PRAGMA auto_vacuum"));
+    if (!empty)
+        refuseDamagedFile();
+}
+
+void EditionWriter::refuseDamagedFile()
+{
+    // Writing into a damaged file spreads the damage; a downloaded file may be damaged on purpose.
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &raw, nullptr) != SQLITE_OK)
+        failWithEngineMessage();
+    const Statement statement(raw);
+    const int rc = sqlite3_step(raw);
+    if (rc != SQLITE_ROW)
+        failWithEngineMessage();
+    const QString result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
+    if (result != QLatin1String("ok"))
+        failDamaged(result.simplified());
+}
+
+void EditionWriter::refuseNonTable(const QString& table)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE AND type IN ('view', 'index')",
+                           -1, &raw, nullptr)
+        != SQLITE_OK)
+        failWithEngineMessage();
+    const Statement statement(raw);
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(raw, 1, name.constData(), static_cast<int>(name.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(raw);
+    if (rc == SQLITE_ROW)
+        fail(QStringLiteral("%1: %2 is a %3 there, not a table; pustakora-import replaces only tables")
+                 .arg(path_, table, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)))));
+    if (rc != SQLITE_DONE)
+        failWithEngineMessage();
 }
 
 void EditionWriter::replaceTable(const QString& table, const std::vector<EditionRow>& rows,
                                  const BookProgress& onBook)
 {
+    refuseNonTable(table);
     // The name was checked to be plain letters, digits and underscores; SQL cannot bind a table name.
     const QByteArray quoted = '"' + table.toUtf8() + '"';
     exec(QByteArray("DROP TABLE IF EXISTS " + quoted).constData());
@@ -96,9 +204,9 @@ void EditionWriter::replaceTable(const QString& table, const std::vector<Edition
 
     sqlite3_stmt* raw = nullptr;
     const QByteArray insert = "INSERT INTO " + quoted + " (Book, Chapter, Versecount, verse) VALUES (?, ?, ?, ?)";
-    if (sqlite3_prepare_v2(connection_.handle(), insert.constData(), -1, &raw, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, insert.constData(), -1, &raw, nullptr) != SQLITE_OK)
         failWithEngineMessage();
-    const std::unique_ptr<sqlite3_stmt, StatementDeleter> statement(raw);
+    const Statement statement(raw);
 
     const QString* lastBook = nullptr;
     QByteArray book;
@@ -123,9 +231,106 @@ void EditionWriter::replaceTable(const QString& table, const std::vector<Edition
 void EditionWriter::commit()
 {
     checkInterrupt();
+    const qint64 freePages = number("PRAGMA freelist_count");
+    const qint64 pageCount = number("PRAGMA page_count");
+    const qint64 pageSize = number("PRAGMA page_size");
+    const bool largeShare = freePages * freeShareDivisor > pageCount;
+    // Inside the transaction, so the file shrinks with the commit or not at all. Every free
+    // page goes, not only a large share: the engine reuses a page that was free before a
+    // transaction without saving its old bytes, so a file without free pages is one that a
+    // later failed import can put back byte for byte.
+    if (freePages > 0 && autoVacuum_ == AutoVacuumIncremental)
+        exec("PRAGMA incremental_vacuum");
     exec("COMMIT");
-    inTransaction_ = false;
     committed_ = true;
+    if (largeShare && autoVacuum_ == AutoVacuumNone)
+        compactAfterCommit(freePages * pageSize);
+}
+
+void EditionWriter::compactAfterCommit(qint64 freeBytes)
+{
+    // A file made without auto-vacuum can only shrink by VACUUM, which cannot run inside the
+    // import's transaction. It runs as a transaction of its own: if it fails or is interrupted,
+    // the file holds the committed tables at its old size. It also turns on incremental
+    // auto-vacuum, so later replacements give back their pages inside their own transaction.
+    // Nothing here may throw: the import is committed.
+    const FileState committed = fileState();
+    sqlite3_progress_handler(db_, 1000, [](void*) { return interruptRequested() ? 1 : 0; }, nullptr);
+    const int rc = sqlite3_exec(db_, "PRAGMA auto_vacuum=INCREMENTAL; VACUUM", nullptr, nullptr, nullptr);
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return;
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(db_));
+    note_ = QStringLiteral("the tables are written, but the %1 MB of free space in %2 could not be given back (%3); "
+                           "the next import into it tries again")
+                .arg(static_cast<double>(freeBytes) / (1024 * 1024), 0, 'f', 1)
+                .arg(path_, reason);
+    const QString left = wal_ ? QString() : undo(committed);
+    if (!left.isEmpty())
+        note_ += QStringLiteral(". ") + left;
+}
+
+QString EditionWriter::undo(const FileState& expected)
+{
+    if (db_ && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    closeConnection();
+
+    if (!existed_) {
+        // The file was made by this run, which did not finish: leave no trace of it.
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(path_ + QLatin1String(suffix));
+        if (QFileInfo::exists(path_) || QFileInfo::exists(journalPath()))
+            return QStringLiteral("%1 was made by this run and could not be removed again").arg(path_);
+        return {};
+    }
+    // In WAL mode the file itself is not written before the commit; and with no record of the
+    // file, nothing was written yet.
+    if (wal_ || expected.size < 0)
+        return {};
+
+    QString reason;
+    if (QFileInfo::exists(journalPath()) || fileState() != expected) {
+        // A write that failed half-way (a full disk) can leave the engine unable to roll back
+        // in place: the journal is then hot, and the next connection to read the file plays it
+        // back, truncates the file and deletes the journal.
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(encodedPath_.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK
+            && store::applyDefences(db) == SQLITE_OK
+            && sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            reason.clear();
+        } else {
+            reason = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+        }
+        sqlite3_close_v2(db);
+    }
+    const bool journalLeft = QFileInfo::exists(journalPath());
+    if (!journalLeft && fileState() == expected)
+        return {};
+    if (reason.isEmpty())
+        reason = QStringLiteral("it differs from what it was");
+    if (!journalLeft)
+        return QStringLiteral("%1 could not be put back as it was (%2).").arg(path_, reason);
+    return QStringLiteral("%1 could not be put back yet (%2). What it held before is kept in %3: do not delete that "
+                          "file. Once the file can be written again (room on the disk), run pustakora-import on it again: "
+                          "before it writes anything, it puts the file back as it was.")
+        .arg(path_, reason, journalPath());
+}
+
+EditionWriter::FileState EditionWriter::fileState() const
+{
+    FileState state;
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return state;
+    state.size = file.size();
+    state.header = file.read(100);
+    return state;
+}
+
+QString EditionWriter::journalPath() const
+{
+    return path_ + QStringLiteral("-journal");
 }
 
 } // namespace import

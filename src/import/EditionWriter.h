@@ -1,12 +1,15 @@
 #pragma once
 
 #include "import/Progress.h"
-#include "store/Connection.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+struct sqlite3;
 
 namespace import {
 
@@ -18,8 +21,13 @@ struct EditionRow {
 };
 
 // Writes edition tables into a scripture file, all in one transaction: committed together or
-// not at all. Until commit() nothing is visible; destroying the writer before then rolls back
-// and, when the file did not exist, removes it again.
+// not at all. Until commit() nothing is visible; destroying the writer before then puts the
+// file back byte for byte (or removes it again when this run made it) and records whether that
+// worked, for failureOutcome().
+//
+// The writer has connection settings of its own, not the reading windows': commits are durable
+// (synchronous FULL with a rollback journal, NORMAL in WAL mode) and the file keeps its journal
+// mode.
 class EditionWriter {
 public:
     explicit EditionWriter(const QString& databasePath);
@@ -27,23 +35,57 @@ public:
     EditionWriter(const EditionWriter&) = delete;
     EditionWriter& operator=(const EditionWriter&) = delete;
 
-    // Takes the file for writing; a running reader holding its lock is reported as such.
+    // Takes the file for writing; a running reader holding its lock is reported as such, a
+    // damaged file is refused.
     void begin();
     // Replaces the table as a whole: dropped and made anew with the four columns.
     void replaceTable(const QString& table, const std::vector<EditionRow>& rows,
                       const BookProgress& onBook);
+    // Commits, and gives back the free pages when they are a large share of the file.
     void commit();
+    // After commit(): what the user should hear besides success (free space that could not be
+    // given back), or empty.
+    const QString& note() const { return note_; }
+
+    sqlite3* handle() const { return db_; }
 
 private:
+    // What "as it was" is checked against: the file's length and its 100-byte header, which
+    // holds the change counter that every commit in rollback-journal mode moves on.
+    struct FileState {
+        qint64 size = -1;
+        QByteArray header;
+        bool operator==(const FileState&) const = default;
+    };
+
+    void open();
+    void closeConnection();
     void exec(const char* sql);
+    qint64 number(const char* sql);
     [[noreturn]] void failWithEngineMessage();
-    void rollback();
+    [[noreturn]] void failDamaged(const QString& finding);
+    void refuseDamagedFile();
+    void refuseNonTable(const QString& table);
+    void compactAfterCommit(qint64 freeBytes);
+    // Rolls back and checks the file against `expected`; the text says what is left when it
+    // could not be put back, empty when it was.
+    QString undo(const FileState& expected);
+    FileState fileState() const;
+    QString journalPath() const;
 
     QString path_;
+    QByteArray encodedPath_;
     bool existed_;
-    store::Connection connection_;
-    bool inTransaction_ = false;
+    sqlite3* db_ = nullptr;
+    bool wal_ = false;
+    int autoVacuum_ = 0;
+    std::optional<FileState> before_;
     bool committed_ = false;
+    QString note_;
 };
+
+// The last line of a failed run's message: "Nothing was changed." when the file is as it was,
+// otherwise what was left behind and what puts it back.
+QString failureOutcome();
 
 } // namespace import

@@ -241,6 +241,8 @@ int runInvocation(const Invocation& invocation, QTextStream& out, QTextStream& e
                .arg(total.books)
                .arg(total.chapters)
                .arg(run.progress().seconds(), 0, 'f', 1);
+    if (!writer.note().isEmpty())
+        err << "pustakora-import: note: " << writer.note() << '\n';
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // Zefania sources.
 
 #include "import/CommandLine.h"
+#include "import/EditionWriter.h"
 #include "import/ImportError.h"
 #include "import/Importer.h"
 #include "import/Interrupt.h"
@@ -27,16 +28,22 @@ int main(int argc, char** argv)
     }
     try {
         return import::runInvocation(invocation, out, err);
+    // By the time a failure arrives here the writer has put the file back, or found that it
+    // could not, which failureOutcome() then says instead of "Nothing was changed.".
     } catch (const import::ImportError& e) {
         out.flush();
-        err << "pustakora-import: " << e.what() << "\nNothing was changed.\n";
+        err << "pustakora-import: " << e.what() << '\n' << import::failureOutcome() << '\n';
         return 1;
     } catch (const import::Interrupted&) {
         out.flush();
-        err << "pustakora-import: interrupted; nothing was changed.\n";
+        const QString outcome = import::failureOutcome();
+        if (outcome == QLatin1String("Nothing was changed."))
+            err << "pustakora-import: interrupted; nothing was changed.\n";
+        else
+            err << "pustakora-import: interrupted.\n" << outcome << '\n';
         return 130;
     } catch (const std::exception& e) {
-        err << "pustakora-import: " << e.what() << "\nNothing was changed.\n";
+        err << "pustakora-import: " << e.what() << '\n' << import::failureOutcome() << '\n';
         return 1;
     }
 }

@@ -8,6 +8,18 @@
 
 namespace store {
 
+int applyDefences(sqlite3* db)
+{
+    int rc = sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
+    return rc;
+}
+
 Connection::Connection(std::string databasePath, LockingMode locking)
     : path_(std::move(databasePath)), locking_(locking)
 {
@@ -43,7 +55,7 @@ void Connection::open()
           "PRAGMA journal_mode=DELETE;PRAGMA foreign_keys=ON;"
         : "PRAGMA cache_size=10000;PRAGMA locking_mode=EXCLUSIVE;PRAGMA synchronous=OFF;"
           "PRAGMA journal_mode=DELETE;PRAGMA foreign_keys=ON;";
-    if (sqlite3_exec(db, settings, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (applyDefences(db) != SQLITE_OK || sqlite3_exec(db, settings, nullptr, nullptr, nullptr) != SQLITE_OK) {
         const std::string text = sqlite3_errmsg(db);
         sqlite3_close(db);
         throw StoreError(engineMessage(text));

@@ -1,9 +1,15 @@
 // Every way an import can fail leaves the scripture file byte for byte as it was: bad input,
-// a file held open by the reader, a full disk, an interrupt half-way through a table.
+// a file held open by the reader, a full disk or a file-size limit wherever it strikes, an
+// interrupt half-way through a table; a kill leaves what the next open puts back. Files made to
+// attack the importer are refused or written without harm.
 
 #include "ImportRunner.h"
 
+#include "support/ConnectionSettings.h"
+#include "support/CraftedFiles.h"
 #include "support/TempDir.h"
+
+#include "import/EditionWriter.h"
 
 #include "store/Connection.h"
 #include "store/Query.h"
@@ -13,14 +19,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
 
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 
+#include <cerrno>
 #include <csignal>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -56,6 +67,71 @@ QByteArray bigZefania(int chapters)
     return xml + "</BIBLEBOOK></XMLBIBLE>";
 }
 
+qint64 sizeOf(const std::string& path)
+{
+    return QFileInfo(QString::fromStdString(path)).size();
+}
+
+// The journal or WAL files found beside a scripture file.
+QStringList leftBeside(const std::string& database)
+{
+    QStringList found;
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        if (QFile::exists(QString::fromStdString(database + suffix)))
+            found << QString::fromLatin1(suffix);
+    return found;
+}
+
+// Bytes 18 and 19 of the file's header: 1 and 1 for a rollback journal, 2 and 2 for WAL.
+QByteArray journalModeBytes(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(18))
+        return {};
+    return file.read(2);
+}
+
+// A table of `verses` rows of some 90 bytes each, made anew.
+std::string fillSql(const std::string& table, int verses)
+{
+    return "DROP TABLE IF EXISTS " + table + "; CREATE TABLE " + table
+           + " (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+           + std::to_string(verses)
+           + ") INSERT INTO " + table
+           + " SELECT 'Kejadian', 1 + i / 50, 1 + i % 50,"
+             " printf('Pada mulanya %d Allah menciptakan langit dan bumi, dan seterusnya.', i) FROM n;";
+}
+
+qint64 countRows(const std::string& database, const std::string& table)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    qint64 count = -1;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, ("SELECT count(*) FROM " + table).c_str(), -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        count = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return count;
+}
+
+// A journal that the next open would play back: one that begins with the journal's magic.
+bool hotJournal(const std::string& database)
+{
+    QFile journal(QString::fromStdString(database + "-journal"));
+    return journal.open(QIODevice::ReadOnly) && journal.read(8) == QByteArray::fromHex("d9d505f920a163d7");
+}
+
+std::function<void()> fileSizeLimit(qint64 bytes)
+{
+    return [bytes] {
+        const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+}
+
 class ImportSafety : public ::testing::Test {
 protected:
     void SetUp() override
@@ -80,8 +156,10 @@ protected:
         EXPECT_EQ(result.exitCode, exitCode) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(QRegularExpression(message))) << "stderr: " << result.err.toStdString() << "\nexpected: " << message.toStdString();
         EXPECT_EQ(fileHash(database_), before);
-        EXPECT_FALSE(QFile::exists(db() + QStringLiteral("-journal")));
+        EXPECT_EQ(leftBeside(database_), QStringList());
         EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+        // The importer's messages are its own, not the reading windows' error format.
+        EXPECT_FALSE(result.err.contains(QStringLiteral("[FireDAC]"))) << result.err.toStdString();
     }
 
     TempDir dir_;
@@ -272,46 +350,355 @@ TEST_F(ImportSafety, AFileHeldOpenByTheReaderIsReportedAndLeftAlone)
     EXPECT_TRUE(result.out.contains("2 rows, 1 books, 1 chapters")) << result.out.toStdString();
 }
 
-TEST_F(ImportSafety, AFullDiskLeavesTheFileAsItWas)
+const std::vector<Row> goodRows{{"Genesis", 1, 1, "In the beginning."}, {"Genesis", 1, 2, "The earth."}};
+
+// A failed import's last line, once the file is back as it was.
+const QString nothingChanged = QStringLiteral("\nNothing was changed.\n");
+
+TEST_F(ImportSafety, AFileSizeLimitLeavesTheFileAsItWasWhereverItStrikes)
 {
-    writeFile(path("big.xml"), bigZefania(40));   // 2000 verses, some 250 KB of rows
-    const QByteArray before = fileHash(database_);
-    const qint64 size = QFile(db()).size();
-    ImportRun run{{db(), "bible", q(path("big.xml"))}, {}, {}, {}};
-    // No file of the process may grow past the database's size plus a few pages.
-    run.childSetup = [size] {
-        const rlimit limit{static_cast<rlim_t>(size + 16384), static_cast<rlim_t>(size + 16384)};
-        setrlimit(RLIMIT_FSIZE, &limit);
+    // The replaced table fills most of the file, so the journal of its pages is nearly as long
+    // as the file; the new table is longer than the old, so the file has to grow.
+    const std::string pristine = path("pristine.db");
+    exec(pristine, fillSql("bible", 2500).c_str());
+    exec(pristine, fillSql("bible_hindi", 1).c_str());
+    writeFile(path("big.xml"), bigZefania(60)); // 3000 verses
+    const qint64 original = sizeOf(pristine);
+    QFile::remove(db());
+    ASSERT_TRUE(QFile::copy(q(pristine), db()));
+    ASSERT_EQ(runImport({db(), "bible", q(path("big.xml"))}).exitCode, 0);
+    const qint64 finished = sizeOf(database_);
+    ASSERT_GT(finished, original + 32768);
+
+    const struct {
+        const char* where;
+        qint64 limit;
+    } cases[] = {
+        {"before the journal is written", 0},
+        {"inside the journal", original / 2},
+        {"inside the table's pages, past the old end of the file", original + 16384},
+        {"at the commit's last page", finished - 1},
     };
-    const ImportResult result = runImport(run);
-    EXPECT_FALSE(result.crashed);
-    // A full disk reads "database or disk is full"; a file over the size limit, as an I/O error.
-    expectUnchanged(result, before, "ERROR: (database or disk is full|disk I/O error)");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        QFile::remove(db());
+        ASSERT_TRUE(QFile::copy(q(pristine), db()));
+        const QByteArray before = fileHash(database_);
+        const ImportResult result = runImport({{db(), "bible", q(path("big.xml"))}, {}, fileSizeLimit(c.limit), {}});
+        EXPECT_FALSE(result.crashed);
+        // A database error names the file and the engine's message.
+        expectUnchanged(result, before,
+                        "^pustakora-import: " + QRegularExpression::escape(db())
+                            + ": (database or disk is full|disk I/O error)\\nNothing was changed\\.\\n$");
+        EXPECT_EQ(sizeOf(database_), original);
+    }
 }
 
-TEST_F(ImportSafety, AnInterruptHalfWayThroughATableLeavesTheFileAsItWas)
+TEST_F(ImportSafety, AFileThatCannotBePutBackYetSaysSoAndWhatRepairsIt)
 {
-    writeFile(path("big.xml"), bigZefania(600));   // 30,000 verses, written into 12 tables
+    // The kept table comes first and the replaced one last. The journal, the replaced table's
+    // pages, fits under a limit that the end of the file is over: writing the new table fails
+    // there, and so does putting the old pages back.
+    QFile::remove(db());
+    exec(database_, fillSql("bible_hindi", 2500).c_str());
+    exec(database_, fillSql("bible", 500).c_str());
+    writeFile(path("big.xml"), bigZefania(60));
+    const QByteArray before = fileHash(database_);
+    const qint64 original = sizeOf(database_);
+
+    const ImportResult result = runImport({{db(), "bible", q(path("big.xml"))}, {}, fileSizeLimit(original - 16384), {}});
+    EXPECT_FALSE(result.crashed);
+    EXPECT_EQ(result.exitCode, 1);
+    const QString journal = db() + QStringLiteral("-journal");
+    EXPECT_EQ(result.err, QStringLiteral("pustakora-import: %1: disk I/O error\n"
+                                         "%1 could not be put back yet (disk I/O error). What it held before is kept in "
+                                         "%2: do not delete that file. Once the file can be written again (room on the "
+                                         "disk), run pustakora-import on it again: before it writes anything, it puts the "
+                                         "file back as it was.\n")
+                              .arg(db(), journal));
+    EXPECT_TRUE(QFile::exists(journal));
+
+    // What the message says repairs it: a run on the file, even one that fails on its source.
+    const ImportResult repair = runImport({db(), "bible", "NoSuchModule"});
+    EXPECT_TRUE(repair.err.endsWith(nothingChanged)) << repair.err.toStdString();
+    EXPECT_EQ(fileHash(database_), before);
+    EXPECT_EQ(leftBeside(database_), QStringList());
+}
+
+// A small filesystem of its own, where the test may mount one (root, or CAP_SYS_ADMIN).
+class SmallFilesystem {
+public:
+    explicit SmallFilesystem(qint64 bytes)
+    {
+        const std::string options = "size=" + std::to_string(bytes);
+        mounted_ = ::mount("tmpfs", dir_.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+        if (!mounted_)
+            error_ = std::strerror(errno);
+    }
+    ~SmallFilesystem()
+    {
+        if (mounted_)
+            ::umount2(dir_.path().c_str(), MNT_DETACH);
+    }
+    SmallFilesystem(const SmallFilesystem&) = delete;
+    SmallFilesystem& operator=(const SmallFilesystem&) = delete;
+
+    bool mounted() const { return mounted_; }
+    std::string whyNot() const
+    {
+        return "cannot mount a small tmpfs here (" + error_ + "); that needs root or CAP_SYS_ADMIN";
+    }
+    std::string file(const std::string& name) const { return dir_.file(name); }
+    qint64 freeBytes() const
+    {
+        struct statvfs info {};
+        statvfs(dir_.path().c_str(), &info);
+        return static_cast<qint64>(info.f_bavail) * static_cast<qint64>(info.f_frsize);
+    }
+
+private:
+    TempDir dir_; // removed after the unmount
+    bool mounted_ = false;
+    std::string error_;
+};
+
+TEST_F(ImportSafety, AFullFilesystemLeavesTheFileAsItWasAndItsSpaceFree)
+{
+    SmallFilesystem disk(320 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot();
+    database_ = disk.file("holybible test.db");
+    exec(database_, fillSql("bible", 2500).c_str()); // some 230 KB
+    exec(database_, fillSql("bible_hindi", 1).c_str());
+    writeFile(path("big.xml"), bigZefania(60)); // needs some 340 KB
+    const QByteArray before = fileHash(database_);
+    const qint64 free = disk.freeBytes();
+
+    const ImportResult result = runImport({db(), "bible", q(path("big.xml"))});
+    expectUnchanged(result, before,
+                    "^pustakora-import: " + QRegularExpression::escape(db())
+                        + ": database or disk is full\\nNothing was changed\\.\\n$");
+    EXPECT_EQ(disk.freeBytes(), free);
+}
+
+TEST_F(ImportSafety, FreeSpaceThatAFullFilesystemKeepsIsReportedAndTheImportStands)
+{
+    // Replacing a table of half the file by two verses frees half of it; compacting the file
+    // needs room for a journal of the half that stays, which this filesystem does not have.
+    SmallFilesystem disk(560 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot();
+    database_ = disk.file("holybible test.db");
+    exec(database_, fillSql("bible_hindi", 2500).c_str());
+    exec(database_, fillSql("bible", 2500).c_str());
+    const qint64 original = sizeOf(database_);
+    ASSERT_GT(disk.freeBytes(), 16384);
+    ASSERT_LT(disk.freeBytes(), original / 3);
+
+    const ImportResult result = runImport({db(), "bible", q(path("good.osis.xml"))});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("wrote bible to"))) << result.out.toStdString();
+    EXPECT_TRUE(result.err.contains(QRegularExpression(
+        "pustakora-import: note: the tables are written, but the 0\\.\\d MB of free space in "
+        + QRegularExpression::escape(db())
+        + " could not be given back \\(database or disk is full\\); the next import into it tries again\\n$")))
+        << result.err.toStdString();
+    EXPECT_EQ(readRows(database_, "bible"), goodRows);
+    EXPECT_EQ(countRows(database_, "bible_hindi"), 2500);
+    EXPECT_EQ(sizeOf(database_), original);
+    EXPECT_EQ(leftBeside(database_), QStringList());
+}
+
+// Starts an import of twelve large tables and sends `signal` once it is writing one.
+ImportResult signalledImport(ImportSafety& t, int signal)
+{
+    writeFile(t.path("big.xml"), bigZefania(600)); // 30,000 verses, written into 12 tables
     QByteArray map;
     for (const char* table : {"bible", "bible_hindi", "bible_china", "bible_french", "bible_italia", "bible_belanda",
                               "bible_jerman", "bible_spanyol", "bible_portugis", "bible_vietnam", "bible_rusia", "bible_arab"})
         map += QByteArray(table) + " big.xml\n";
-    writeFile(path("big.map"), map);
-    const QByteArray before = fileHash(database_);
+    writeFile(t.path("big.map"), map);
 
     bool sawJournal = false;
-    ImportRun run{{"--map", q(path("big.map")), db()}, {}, {}, {}};
+    const QString journal = t.db() + QStringLiteral("-journal");
+    ImportRun run{{"--map", t.q(t.path("big.map")), t.db()}, {}, {}, {}};
     run.whileRunning = [&](qint64 pid) {
         // The journal appears with the first page the import changes: it is writing a table now.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!QFile::exists(db() + QStringLiteral("-journal")) && std::chrono::steady_clock::now() < deadline)
+        while (!QFile::exists(journal) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        sawJournal = QFile::exists(db() + QStringLiteral("-journal"));
-        ::kill(static_cast<pid_t>(pid), SIGINT);
+        sawJournal = QFile::exists(journal);
+        ::kill(static_cast<pid_t>(pid), signal);
     };
     const ImportResult result = runImport(run);
-    ASSERT_TRUE(sawJournal);
-    expectUnchanged(result, before, "interrupted; nothing was changed", 130);
+    EXPECT_TRUE(sawJournal);
+    return result;
+}
+
+TEST_F(ImportSafety, AnInterruptHalfWayThroughATableLeavesTheFileAsItWas)
+{
+    const QByteArray before = fileHash(database_);
+    const ImportResult result = signalledImport(*this, SIGINT);
+    expectUnchanged(result, before, "^pustakora-import: interrupted; nothing was changed\\.\\n$", 130);
+}
+
+TEST_F(ImportSafety, AfterAKillTheNextOpenPutsTheFileBack)
+{
+    const QByteArray before = fileHash(database_);
+    const ImportResult result = signalledImport(*this, SIGKILL);
+    EXPECT_TRUE(result.crashed);
+    // Nothing could clean up: the journal stays until the next open plays it back. The reading
+    // window's first lookup is such an open.
+    EXPECT_TRUE(QFile::exists(db() + QStringLiteral("-journal")));
+    {
+        store::Connection reader(database_, store::LockingMode::Exclusive);
+        store::Query query(reader);
+        query.setStatement(store::verseSearchStatement("bible", store::PassageRequest{}));
+        query.open();
+        while (!query.eof())
+            query.next();
+        EXPECT_EQ(query.recordCount(), 2);
+    }
+    EXPECT_EQ(fileHash(database_), before);
+    // In exclusive locking mode the played-back journal is emptied, not deleted.
+    EXPECT_FALSE(hotJournal(database_));
+    EXPECT_EQ(countRows(database_, "bible"), 2);
+}
+
+TEST_F(ImportSafety, AFileInWalModeStaysInWalModeWhateverHappens)
+{
+    exec(database_, "PRAGMA journal_mode=WAL");
+    ASSERT_EQ(journalModeBytes(database_), QByteArray("\x02\x02"));
+    writeFile(path("big.xml"), bigZefania(40));
+    const struct {
+        const char* name;
+        QStringList arguments;
+        std::function<void()> childSetup;
+        int exitCode;
+    } cases[] = {
+        {"a source that fails", {db(), "bible", "NoSuchModule"}, {}, 1},
+        // Over the 32 KB of the WAL index, inside the WAL.
+        {"a file size limit", {db(), "bible", q(path("big.xml"))}, fileSizeLimit(96 * 1024), 1},
+        {"a good import", {db(), "bible", q(path("good.osis.xml"))}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = fileHash(database_);
+        const ImportResult result = runImport({c.arguments, {}, c.childSetup, {}});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(result.err.endsWith(nothingChanged)) << result.err.toStdString();
+            EXPECT_EQ(fileHash(database_), before);
+        }
+        EXPECT_EQ(journalModeBytes(database_), QByteArray("\x02\x02"));
+        EXPECT_EQ(leftBeside(database_), QStringList());
+    }
+    EXPECT_EQ(readRows(database_, "bible"), goodRows);
+}
+
+// Commits survive a power cut: FULL with a rollback journal, NORMAL in WAL mode; the reading
+// windows' own settings (synchronous off) are not the importer's.
+TEST_F(ImportSafety, TheWriterCommitsDurablyBehindTheDefencesInTheFilesOwnJournalMode)
+{
+    const struct {
+        const char* name;
+        const char* prepare;
+        const char* synchronous;
+        const char* journalMode;
+    } cases[] = {
+        {"rollback journal", "PRAGMA journal_mode=DELETE", "2", "delete"},
+        {"WAL", "PRAGMA journal_mode=WAL", "1", "wal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(database_, c.prepare);
+        import::EditionWriter writer(db());
+        writer.begin();
+        const std::map<std::string, std::string> expected{
+            {"defensive", "1"},       {"trusted_schema", "0"},        {"load_extension", "0"},
+            {"cell_size_check", "1"}, {"cache_size", "10000"},        {"locking_mode", "normal"},
+            {"synchronous", c.synchronous}, {"journal_mode", c.journalMode}, {"foreign_keys", "0"},
+        };
+        EXPECT_EQ(connectionSettings(writer.handle()), expected);
+    }
+}
+
+TEST_F(ImportSafety, CraftedFilesAreRefusedClearlyOrWrittenWithoutHarm)
+{
+    const struct {
+        const char* name;
+        void (*make)(const std::string&);
+        const char* message; // a regular expression; empty: the import goes through
+    } cases[] = {
+        {"a table that is a view calling a function", crafted::viewCallingAFunction,
+         ": bible is a view there, not a table; pustakora-import replaces only tables\\nNothing was changed\\.\\n$"},
+        {"a corrupt page", crafted::corruptPage,
+         " is damaged \\(.+\\); pustakora-import writes only into a sound scripture file\\nNothing was changed\\.\\n$"},
+        {"a trigger on another table", crafted::triggerOnAnotherTable, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(db());
+        c.make(database_);
+        const QByteArray before = fileHash(database_);
+        const ImportResult result = runImport({db(), "bible", q(path("good.osis.xml"))});
+        EXPECT_FALSE(result.crashed);
+        if (*c.message) {
+            expectUnchanged(result, before, "^pustakora-import: " + QRegularExpression::escape(db()) + QString::fromUtf8(c.message));
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(readRows(database_, "bible"), goodRows);
+        // Dropping the old table set off no cascade and so no trigger.
+        EXPECT_EQ(countRows(database_, "bible_hindi"), 1);
+        EXPECT_EQ(countRows(database_, "notes"), 1);
+    }
+}
+
+TEST_F(ImportSafety, TenSmallImportsAfterALargeTableLeaveTheFileSmall)
+{
+    writeFile(path("large.xml"), bigZefania(620)); // 31,000 verses
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        QByteArray journalMode;
+    } cases[] = {
+        {"a file made without auto-vacuum",
+         [](const std::string& file) {
+             exec(file, fillSql("bible", 31000).c_str());
+             exec(file, fillSql("bible_hindi", 1).c_str());
+         },
+         QByteArray("\x01\x01")},
+        {"the same in WAL mode",
+         [](const std::string& file) {
+             exec(file, "PRAGMA journal_mode=WAL");
+             exec(file, fillSql("bible", 31000).c_str());
+             exec(file, fillSql("bible_hindi", 1).c_str());
+         },
+         QByteArray("\x02\x02")},
+        {"a file pustakora-import made",
+         [this](const std::string& file) {
+             ASSERT_EQ(runImport({q(file), "bible", q(path("large.xml"))}).exitCode, 0);
+             exec(file, fillSql("bible_hindi", 1).c_str());
+         },
+         QByteArray("\x01\x01")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path(c.name);
+        c.make(file);
+        ASSERT_GT(sizeOf(file), 2 * 1024 * 1024);
+        for (int i = 0; i < 10; ++i) {
+            const ImportResult result = runImport({q(file), "bible", q(path("good.osis.xml"))});
+            ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+            EXPECT_FALSE(result.err.contains(QStringLiteral("note:"))) << result.err.toStdString();
+        }
+        EXPECT_LT(sizeOf(file), 32 * 1024);
+        EXPECT_EQ(journalModeBytes(file), c.journalMode);
+        EXPECT_EQ(leftBeside(file), QStringList());
+        EXPECT_EQ(readRows(file, "bible"), goodRows);
+        EXPECT_EQ(countRows(file, "bible_hindi"), 1);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "support/RecordingPrinter.h"
 #include "support/ScriptedSaveFilePrompt.h"
 #include "support/QtPrint.h"
+#include "support/CraftedFiles.h"
 #include "support/EditionFile.h"
 #include "support/TempDir.h"
 #include "support/ReadingWindowRows.h"
@@ -414,6 +415,39 @@ TEST_F(ReadingWindowTest, AMissingTableIsShownInTheErrorBoxAndTheWindowStaysUsab
     EXPECT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(printer.pagesPrinted(), 1);
     EXPECT_EQ(w.listingText(), u"Kejadian pasal : 1 ayat : 1-5\r\nTelvoranLAB Alkitab B.Indonesia\r\n"_s);
+}
+
+// A file made to attack its reader fails the action like any store error, in the same box.
+TEST_F(ReadingWindowTest, ACraftedFileIsShownInTheErrorBoxAndTheWindowStaysUsable)
+{
+    const struct {
+        const char* name;
+        void (*make)(const std::string&);
+        QString shown;
+    } cases[] = {
+        {"a table that is a view calling a function", crafted::viewCallingAFunction,
+         u"[FireDAC][Phys][SQLite] ERROR: unsafe use of json_quote()."_s},
+        {"a corrupt page", crafted::corruptPage, u"[FireDAC][Phys][SQLite] ERROR: database disk image is malformed."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        c.make(dir.file("holybible.db"));
+        RecordingMessageBoxes caseBoxes;
+        ReadingWindow w(*windows::findReadingWindowRow(u"TForm1"),
+                        {caseBoxes, printer, [](QWidget*) { return std::make_unique<platform::ScriptedSaveFilePrompt>(); },
+                         u"Pustakora"_s},
+                        dir.file("holybible.db"));
+        button(w, "Button2")->click();
+        button(w, "Button3")->click();
+        ASSERT_EQ(caseBoxes.boxes().size(), 2u);
+        for (const auto& box : caseBoxes.boxes()) {
+            EXPECT_EQ(box.kind, RecordingMessageBoxes::Kind::Error);
+            EXPECT_EQ(box.caption, u"Pustakora"_s);
+            EXPECT_EQ(box.text, c.shown);
+        }
+        EXPECT_EQ(text(w, "Label10"), u"--"_s);
+    }
 }
 
 TEST_F(ReadingWindowTest, AClosedLanguageWindowIsOnlyHiddenAndKeepsEverything)

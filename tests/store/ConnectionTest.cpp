@@ -1,6 +1,8 @@
 #include "ConnectionLookup.h"
 #include "StoreFixture.h"
 
+#include "support/ConnectionSettings.h"
+#include "support/CraftedFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,62 @@ TEST(Connection, ExclusiveLockingKeepsWritersOutNormalLockingLetsThemIn)
     ASSERT_EQ(lookup(normal), "");
     EXPECT_TRUE(normal.connected());
     EXPECT_TRUE(otherWriterSucceeds(dir.file("db")));
+}
+
+// The reading windows' settings stay as they always were; the defences against a crafted file
+// come on top of them, in both locking modes.
+TEST(Connection, RunsWithTheWindowsSettingsAndTheDefencesAgainstCraftedFiles)
+{
+    TempDir dir;
+    execScript(dir.file("db"), kBibleTable);
+    const struct {
+        LockingMode mode;
+        const char* lockingMode;
+    } cases[] = {{LockingMode::Exclusive, "exclusive"}, {LockingMode::Normal, "normal"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lockingMode);
+        Connection connection(dir.file("db"), c.mode);
+        ASSERT_EQ(lookup(connection), "");
+        const std::map<std::string, std::string> expected{
+            {"defensive", "1"},      {"trusted_schema", "0"},     {"load_extension", "0"},
+            {"cell_size_check", "1"}, {"cache_size", "10000"},     {"locking_mode", c.lockingMode},
+            {"synchronous", "0"},    {"journal_mode", "delete"}, {"foreign_keys", "1"},
+        };
+        EXPECT_EQ(connectionSettings(connection.handle()), expected);
+    }
+}
+
+TEST(Connection, CraftedFilesGiveTheEnginesMessageAndDoNoHarm)
+{
+    const struct {
+        const char* name;
+        void (*make)(const std::string&);
+        std::string error;
+    } cases[] = {
+        {"a table that is a view calling a function", crafted::viewCallingAFunction,
+         "[FireDAC][Phys][SQLite] ERROR: unsafe use of json_quote()"},
+        {"a corrupt page", crafted::corruptPage, "[FireDAC][Phys][SQLite] ERROR: database disk image is malformed"},
+        {"a trigger on another table", crafted::triggerOnAnotherTable, ""},
+    };
+    for (const auto& c : cases) {
+        for (LockingMode mode : {LockingMode::Exclusive, LockingMode::Normal}) {
+            SCOPED_TRACE(c.name);
+            TempDir dir;
+            c.make(dir.file("db"));
+            Connection connection(dir.file("db"), mode);
+            QStringList keys;
+            EXPECT_EQ(lookup(connection, &keys), c.error);
+            if (c.error.empty()) {
+                EXPECT_EQ(keys, QStringList{"Kejadian-1:1"});
+            }
+            // The connection goes on: the other edition still reads.
+            keys.clear();
+            store::Query query(connection);
+            query.setStatement(store::verseSearchStatement(QStringLiteral("bible_hindi"), store::PassageRequest{}));
+            EXPECT_EQ(errorOf([&] { query.open(); keys = readKeys(query); }), "");
+            EXPECT_EQ(keys.size(), 1);
+        }
+    }
 }
 
 } // namespace
