@@ -52,6 +52,17 @@ TableRequest parseRequest(const QStringList& words, const QString& where)
     return request;
 }
 
+// A table name is spliced into SQL, so it must be a plain name; and only the 26 edition tables
+// are read by the program unless the user says otherwise.
+void checkTableName(const TableRequest& request, const QString& where)
+{
+    if (!isPlainTableName(request.table))
+        fail(QStringLiteral("%1\"%2\" cannot be a table name: use letters, digits and underscores").arg(where, request.table));
+    if (!request.anyTable && !isEditionTable(request.table))
+        fail(QStringLiteral("%1%2 is not one of the 26 edition tables (%3); --any-table allows other names")
+                 .arg(where, request.table, editionTableList()));
+}
+
 // Words separated by white space; "double quotes" keep spaces, and inside them \" \\ and \uXXXX
 // stand for a quote, a backslash and a character (so the file can name a text exactly as it is
 // stored, whatever an editor does to combining marks).
@@ -169,6 +180,8 @@ Invocation parseCommandLine(const QStringList& arguments)
     invocation.mode = Invocation::Mode::Import;
     invocation.database = words.takeAt(firstName);
     invocation.requests.push_back(parseRequest(words, QString()));
+    // A wrong table name is a wrong command line, refused before any source is read.
+    checkTableName(invocation.requests.back(), QString());
     return invocation;
 }
 
@@ -197,6 +210,7 @@ std::vector<TableRequest> readMapFile(const QString& path)
             continue;
         TableRequest request = parseRequest(words, where + QStringLiteral(": "));
         request.where = where;
+        checkTableName(request, where + QStringLiteral(": "));
         request.source = resolve(request.source);
         if (!request.bookNames.isEmpty())
             request.bookNames = resolve(request.bookNames);
@@ -229,7 +243,8 @@ SOURCE is one of:
                                 Strong's numbers or morphology
   an OSIS XML file              e.g. my-bible.osis.xml
   a Zefania XML file            e.g. SF_2009-01-20_ENG_KJV.xml
-  a folder of USFM files        *.usfm or *.sfm, one book per file, named by its \id line
+  a USFM file                   one book, named by its \id line, e.g. 44-JHN.usfm
+  a folder of USFM files        *.usfm or *.sfm, one book per file
 
 TABLE is one of the 26 edition tables:
   %1

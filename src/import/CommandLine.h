@@ -11,7 +11,7 @@ namespace import {
 // One edition table to fill, from the command line or one line of a mapping file.
 struct TableRequest {
     QString table;
-    QString source;          // module name, XML file or USFM folder
+    QString source;          // module name, XML file, USFM file or folder
     QString bookNames;       // locale or file of 66 names; empty: the source's language
     std::map<int, QString> bookOverrides;   // --book N NAME, 1..66
     bool anyTable = false;

@@ -42,8 +42,8 @@ public:
         auto onBook = [&](const QString& book) { progress_.step(QStringLiteral("Reading %1: %2").arg(name, book)); };
         const QFileInfo info(name);
         ScriptureText text;
-        if (info.isDir()) {
-            text = readUsfmFolder(name, onBook);
+        if (info.isDir() || (info.isFile() && isUsfmFile(name))) {
+            text = readUsfm(name, onBook);
         } else if (info.exists()) {
             text = xmlKindOf(name) == XmlKind::Osis ? readOsis(name, onBook) : readZefania(name, onBook);
         } else if (sword().hasModule(name)) {
@@ -172,16 +172,6 @@ std::vector<EditionRow> makeRows(const TableRequest& request, const ScriptureTex
     return rows;
 }
 
-void checkTableName(const TableRequest& request)
-{
-    const QString prefix = request.where.isEmpty() ? QString() : request.where + QStringLiteral(": ");
-    if (!isPlainTableName(request.table))
-        fail(QStringLiteral("%1\"%2\" cannot be a table name: use letters, digits and underscores").arg(prefix, request.table));
-    if (!request.anyTable && !isEditionTable(request.table))
-        fail(QStringLiteral("%1%2 is not one of the 26 edition tables (%3); --any-table allows other names")
-                 .arg(prefix, request.table, editionTableList()));
-}
-
 int listModules(QTextStream& out)
 {
     SwordLibrary sword;
@@ -212,9 +202,6 @@ int runInvocation(const Invocation& invocation, QTextStream& out, QTextStream& e
 
     const std::vector<TableRequest> requests
         = invocation.mode == Invocation::Mode::Map ? readMapFile(invocation.mapFile) : invocation.requests;
-    for (const TableRequest& request : requests)
-        checkTableName(request);
-
     Run run(err);
     EditionWriter writer(invocation.database);
     writer.begin();
@@ -235,12 +222,7 @@ int runInvocation(const Invocation& invocation, QTextStream& out, QTextStream& e
     run.progress().clear();
 
     const QString tables = requests.size() == 1 ? requests.front().table : QStringLiteral("%1 tables").arg(requests.size());
-    out << QStringLiteral("pustakora-import: wrote %1 to %2: %3 rows, %4 books, %5 chapters in %6 s\n")
-               .arg(tables, invocation.database)
-               .arg(total.rows)
-               .arg(total.books)
-               .arg(total.chapters)
-               .arg(run.progress().seconds(), 0, 'f', 1);
+    out << summaryLine(tables, invocation.database, total.rows, total.books, total.chapters, run.progress().seconds());
     if (!writer.note().isEmpty())
         err << "pustakora-import: note: " << writer.note() << '\n';
     return 0;

@@ -30,4 +30,22 @@ void Progress::clear()
     }
 }
 
+namespace {
+
+QString counted(qsizetype n, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+} // namespace
+
+QString summaryLine(const QString& tables, const QString& database, qsizetype rows, int books, int chapters,
+                    double seconds)
+{
+    return QStringLiteral("pustakora-import: wrote %1 to %2: %3, %4, %5 in %6 s\n")
+        .arg(tables, database, counted(rows, "row", "rows"), counted(books, "book", "books"),
+             counted(chapters, "chapter", "chapters"))
+        .arg(seconds, 0, 'f', 1);
+}
+
 } // namespace import

@@ -28,4 +28,8 @@ private:
     bool shown_ = false;
 };
 
+// The run's last line: what was written where, in how long ("1 book", "2 books").
+QString summaryLine(const QString& tables, const QString& database, qsizetype rows, int books, int chapters,
+                    double seconds);
+
 } // namespace import

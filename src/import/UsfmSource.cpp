@@ -4,25 +4,80 @@
 #include "import/ImportError.h"
 #include "import/Interrupt.h"
 #include "import/MarkupNames.h"
-#include "import/VerseText.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
-#include <algorithm>
 #include <optional>
 
 namespace import {
 
 namespace {
 
+// USFM book codes outside the 66, with the OSIS id and the English name SWORD's locales
+// translate, so that these books are named as the OSIS and SWORD routes name them.
+struct OtherBook {
+    const char* usfmCode;
+    const char* osisId;
+    const char* englishName;
+};
+
+constexpr OtherBook otherBooks[] = {
+    {"TOB", "Tob", "Tobit"},
+    {"JDT", "Jdt", "Judith"},
+    {"ESG", "EsthGr", "Esther (Greek)"},
+    {"WIS", "Wis", "Wisdom"},
+    {"SIR", "Sir", "Sirach"},
+    {"BAR", "Bar", "Baruch"},
+    {"LJE", "EpJer", "Epistle of Jeremiah"},
+    {"S3Y", "PrAzar", "Prayer of Azariah"},
+    {"SUS", "Sus", "Susanna"},
+    {"BEL", "Bel", "Bel and the Dragon"},
+    {"1MA", "1Macc", "I Maccabees"},
+    {"2MA", "2Macc", "II Maccabees"},
+    {"3MA", "3Macc", "III Maccabees"},
+    {"4MA", "4Macc", "IV Maccabees"},
+    {"1ES", "1Esd", "I Esdras"},
+    {"2ES", "2Esd", "II Esdras"},
+    {"MAN", "PrMan", "Prayer of Manasses"},
+    {"PS2", "AddPs", "Additional Psalm"},
+    {"ODA", "Odes", "Odes"},
+    {"PSS", "PssSol", "Psalms of Solomon"},
+    {"DAG", "DanGr", "Daniel (Greek)"},
+    {"JSA", "JoshA", "Joshua Codex Alexandrinus"},
+    {"JDB", "JudgB", "Judges Codex Vaticanus"},
+    {"TBS", "TobS", "Tobit Codex Sinaiticus"},
+    {"SST", "SusTh", "Susanna Theodotion"},
+    {"DNT", "DanTh", "Daniel Theodotion"},
+    {"BLT", "BelTh", "Bel and the Dragon Theodotion"},
+    {"EZA", "4Ezra", "Apocalypse of Ezra"},
+    {"5EZ", "5Ezra", "5 Ezra"},
+    {"6EZ", "6Ezra", "6 Ezra"},
+    {"PS3", "5ApocSyrPss", "Psalms 152-155"},
+    {"2BA", "2Bar", "2 Baruch"},
+    {"LBA", "EpBar", "Letter of Baruch"},
+    {"JUB", "Jub", "Jubilees"},
+    {"ENO", "1En", "Enoch"},
+    {"1MQ", "1Meq", "1 Meqabyan"},
+    {"2MQ", "2Meq", "2 Meqabyan"},
+    {"3MQ", "3Meq", "3 Meqabyan"},
+    {"REP", "Reproof", "Reproof"},
+    {"4BA", "4Bar", "4 Baruch"},
+    {"LAO", "EpLao", "Laodiceans"},
+};
+
+// Front and back matter, glossaries and indexes: books without verses.
+constexpr const char* matterCodes[] = {"FRT", "BAK", "OTH", "INT", "CNC", "GLO", "TDX", "NDX",
+                                       "XXA", "XXB", "XXC", "XXD", "XXE", "XXF", "XXG"};
+
 // Paragraph markers whose text is not verse text: headings, titles, introductions, labels.
 bool dropsParagraph(QStringView marker)
 {
     static const char* const prefixes[] = {"s", "ms", "mr", "sr", "r", "d", "sp", "mt", "mte", "h", "toc", "toca",
                                            "is", "ip", "ipi", "im", "imi", "ipq", "imq", "ipr", "iq", "ib", "ili",
-                                           "iot", "io", "iex", "imt", "imte", "ie", "cl", "cd", "cp", "ca", "rem",
+                                           "iot", "io", "iex", "imt", "imte", "ie", "cl", "cd", "cp", "rem",
                                            "ide", "sts", "usfm", "restore", "lit", "qa", "periph"};
     QStringView base = marker;
     while (!base.isEmpty() && base.back().isDigit())
@@ -33,41 +88,160 @@ bool dropsParagraph(QStringView marker)
     return false;
 }
 
-// Character-level spans left out with their content: notes, cross references, figures, and
-// alternate or published verse numbers.
+// Character-level spans left out with their content: notes, cross references, figures,
+// alternate and published verse and chapter numbers, categories.
 bool dropsSpan(QStringView marker)
 {
-    return isOneOf(marker, {"f", "fe", "ef", "x", "ex", "fig", "va", "vp", "ca", "rq"});
+    return isOneOf(marker, {"f", "fe", "ef", "x", "ex", "fig", "va", "vp", "ca", "rq", "cat"});
+}
+
+// Character styles: their text is verse text (unless inside a left-out span), and after a bar
+// they may carry attributes up to their closing marker.
+bool isCharacterStyle(QStringView name)
+{
+    static const char* const styles[] = {
+        "add", "bk", "dc", "k", "nd", "ord", "pn", "png", "addpn", "qt", "sig", "sls", "tl", "wj", "em", "bd",
+        "it", "bdit", "no", "sc", "sup", "w", "wg", "wh", "wa", "rb", "pro", "jmp", "lik", "liv", "litl", "qs",
+        "qac", "ndx", "xt", "ref", "fv", "fr", "fq", "fqa", "fk", "fl", "fw", "fp", "ft", "fdc", "fm", "xo", "xk",
+        "xq", "xta", "xop", "xot", "xnt", "xdc"};
+    for (const char* s : styles)
+        if (name == QLatin1String(s))
+            return true;
+    return false;
+}
+
+// Milestones stand between words and hold no text: \qt-s ... \qt-e, \zaln-s ... \zaln-e, \ts\*.
+bool isMilestone(QStringView name)
+{
+    return name.endsWith(QLatin1String("-s")) || name.endsWith(QLatin1String("-e")) || name == QLatin1String("ts");
+}
+
+bool isUsfmSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+bool isMarkerNameChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-';
+}
+
+// Wide and fullwidth East Asian characters other than Hangul: Chinese and Japanese put no space
+// between words, so a line break between two of them joins the lines without one.
+bool isWideWithoutSpaces(char32_t c)
+{
+    return (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF)
+        || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) || (c >= 0xF900 && c <= 0xFAFF)
+        || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF01 && c <= 0xFF60) || (c >= 0xFF61 && c <= 0xFF9F)
+        || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+char32_t codePointEndingAt(QStringView text, qsizetype end)
+{
+    const QChar last = text[end - 1];
+    if (last.isLowSurrogate() && end >= 2 && text[end - 2].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[end - 2], last);
+    return last.unicode();
+}
+
+char32_t codePointAt(QStringView text, qsizetype at)
+{
+    const QChar first = text[at];
+    if (first.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(first, text[at + 1]);
+    return first.unicode();
+}
+
+// The verse as stored: the source's white space with runs made one space and the ends trimmed.
+// A run holding a line break between two Chinese or Japanese characters is no space at all.
+QString collapsedWhitespace(QStringView raw)
+{
+    QString out;
+    out.reserve(raw.size());
+    qsizetype i = 0;
+    while (i < raw.size()) {
+        if (!isUsfmSpace(raw[i])) {
+            out += raw[i++];
+            continue;
+        }
+        bool lineBreak = false;
+        while (i < raw.size() && isUsfmSpace(raw[i])) {
+            lineBreak = lineBreak || raw[i] == QLatin1Char('\n') || raw[i] == QLatin1Char('\r');
+            ++i;
+        }
+        if (out.isEmpty() || i >= raw.size())
+            continue;
+        if (lineBreak && isWideWithoutSpaces(codePointEndingAt(out, out.size())) && isWideWithoutSpaces(codePointAt(raw, i)))
+            continue;
+        out += QLatin1Char(' ');
+    }
+    return out;
+}
+
+// A verse number: "3", a range "3-4", or a part "3a" (a range may have parts too: "3b-4a").
+struct VerseNumber {
+    int first = 0;
+    int last = 0;
+    bool part = false;
+};
+
+std::optional<VerseNumber> parseVerseNumber(QStringView word)
+{
+    auto number = [&](qsizetype& i) -> int {
+        const qsizetype start = i;
+        while (i < word.size() && word[i].unicode() >= u'0' && word[i].unicode() <= u'9' && i - start < 6)
+            ++i;
+        bool ok = false;
+        const int n = word.mid(start, i - start).toInt(&ok);
+        return ok ? n : 0;
+    };
+    auto letters = [&](qsizetype& i) {
+        const qsizetype start = i;
+        while (i < word.size() && word[i].unicode() >= u'a' && word[i].unicode() <= u'z')
+            ++i;
+        return i > start;
+    };
+    VerseNumber v;
+    qsizetype i = 0;
+    v.first = number(i);
+    v.part = letters(i);
+    v.last = v.first;
+    if (i < word.size() && word[i] == QLatin1Char('-')) {
+        ++i;
+        v.last = number(i);
+        letters(i);
+    }
+    if (i != word.size() || v.first < 1 || v.last < v.first)
+        return std::nullopt;
+    return v;
 }
 
 struct Marker {
-    QString name;     // without the backslash, "+" or "*"
+    QString name;   // without the backslash, "+" or "*"
     bool closing = false;
 };
 
-class UsfmFile {
+class UsfmBook {
 public:
-    UsfmFile(const QString& path, ScriptureText& text) : path_(path), text_(text) {}
-
-    void read()
+    UsfmBook(const QString& name, ScriptureText& text, const BookProgress& onBook)
+        : name_(name), text_(text), onBook_(onBook)
     {
-        QFile file(path_);
-        if (!file.open(QIODevice::ReadOnly))
-            fail(QStringLiteral("cannot read %1: %2").arg(path_, file.errorString()));
-        const QByteArray bytes = file.readAll();
+    }
+
+    void read(const QByteArray& bytes)
+    {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         source_ = decoder(bytes);
         if (decoder.hasError())
-            fail(QStringLiteral("%1 is not UTF-8 text").arg(path_));
-        if (source_.startsWith(QChar(0xFEFF)))
-        {
+            fail(QStringLiteral("%1 is not UTF-8 text").arg(name_));
+        if (source_.startsWith(QChar(0xFEFF))) {
             source_.remove(0, 1);
             bomSkipped_ = true;
         }
 
         while (pos_ < source_.size()) {
-            const QChar c = source_[pos_];
-            if (c == QLatin1Char('\\')) {
+            if (source_[pos_] == QLatin1Char('\\')) {
                 markerAt();
                 continue;
             }
@@ -76,12 +250,12 @@ public:
                 ++pos_;
             textRun(QStringView(source_).mid(start, pos_ - start));
         }
+        if (dropDepth_ > 0)
+            failAt(dropAt_, QStringLiteral("\\%1 is never closed with \\%1*").arg(dropSpan_));
         finishVerse();
         if (!idSeen_)
             failAt(0, QStringLiteral("no \\id line: a USFM file names its book first"));
     }
-
-    BookProgress onBook;
 
 private:
     QString where(qsizetype at) const
@@ -91,7 +265,7 @@ private:
         for (qsizetype i = 0; i < at && i < source_.size(); ++i)
             if (source_[i] == QLatin1Char('\n'))
                 ++line, lineStart = i + 1;
-        return QStringLiteral("%1:%2:%3").arg(path_).arg(line).arg(at - lineStart + 1 + (line == 1 && bomSkipped_ ? 1 : 0));
+        return QStringLiteral("%1:%2:%3").arg(name_).arg(line).arg(at - lineStart + 1 + (line == 1 && bomSkipped_ ? 1 : 0));
     }
 
     [[noreturn]] void failAt(qsizetype at, const QString& message) const { fail(where(at) + QStringLiteral(": ") + message); }
@@ -99,53 +273,83 @@ private:
     // The next word after a marker (\c 1, \v 3, \id GEN), leaving pos_ after it.
     QStringView nextWord()
     {
-        while (pos_ < source_.size() && source_[pos_].isSpace())
+        while (pos_ < source_.size() && isUsfmSpace(source_[pos_]))
             ++pos_;
         const qsizetype start = pos_;
-        while (pos_ < source_.size() && !source_[pos_].isSpace() && source_[pos_] != QLatin1Char('\\'))
+        while (pos_ < source_.size() && !isUsfmSpace(source_[pos_]) && source_[pos_] != QLatin1Char('\\'))
             ++pos_;
         return QStringView(source_).mid(start, pos_ - start);
+    }
+
+    // The one space or tab that ends a marker or its number is not text.
+    void skipTerminatingSpace()
+    {
+        if (pos_ < source_.size() && (source_[pos_] == QLatin1Char(' ') || source_[pos_] == QLatin1Char('\t')))
+            ++pos_;
     }
 
     void markerAt()
     {
         const qsizetype at = pos_;
         ++pos_;
-        Marker m;
         if (pos_ < source_.size() && source_[pos_] == QLatin1Char('+'))
             ++pos_;
         const qsizetype nameStart = pos_;
-        while (pos_ < source_.size() && (source_[pos_].isLetterOrNumber() || source_[pos_] == QLatin1Char('-')))
+        while (pos_ < source_.size() && isMarkerNameChar(source_[pos_]))
             ++pos_;
+        Marker m;
         m.name = source_.mid(nameStart, pos_ - nameStart);
-        if (pos_ < source_.size() && source_[pos_] == QLatin1Char('*'))
-            m.closing = true, ++pos_;
-        else if (pos_ < source_.size() && (source_[pos_] == QLatin1Char(' ') || source_[pos_] == QLatin1Char('\t')))
-            ++pos_;   // the one space that ends a marker is not text
         if (m.name.isEmpty())
             failAt(at, QStringLiteral("a backslash that starts no marker"));
+        if (pos_ < source_.size() && source_[pos_] == QLatin1Char('*')) {
+            m.closing = true;
+            ++pos_;
+        } else if (isMilestone(m.name)) {
+            skipMilestone(at, m.name);
+            return;
+        } else {
+            skipTerminatingSpace();
+        }
         marker(m, at);
+    }
+
+    // \name-s |who="Pilate"\* or \ts\*: the attributes, if any, up to the \* that ends them.
+    void skipMilestone(qsizetype at, const QString& name)
+    {
+        // Attributes end where their span does; a milestone only breaks off a run of them.
+        attributes_ = false;
+        qsizetype i = pos_;
+        while (i < source_.size() && (source_[i] == QLatin1Char(' ') || source_[i] == QLatin1Char('\t')))
+            ++i;
+        if (i < source_.size() && source_[i] == QLatin1Char('|')) {
+            const qsizetype end = source_.indexOf(QLatin1String("\\*"), i);
+            if (end < 0)
+                failAt(at, QStringLiteral("the attributes of \\%1 are never closed with \\*").arg(name));
+            pos_ = end + 2;
+            return;
+        }
+        if (QStringView(source_).mid(i).startsWith(QLatin1String("\\*")))
+            pos_ = i + 2;
+        else
+            skipTerminatingSpace();
     }
 
     void marker(const Marker& m, qsizetype at)
     {
+        // Attributes run from a bar to the next marker, which closes their span.
+        attributes_ = false;
         if (dropDepth_ > 0) {
-            // Inside a note or other left-out span: only its own end matters.
-            if (m.closing && m.name == dropSpan_)
-                --dropDepth_;
-            else if (!m.closing && m.name == dropSpan_)
-                ++dropDepth_;
-            if (dropDepth_ == 0 && inVerse_)
-                verseText_.softBreak();
-            if (dropDepth_ > 0 && !m.closing && isParagraphBreak(m.name))
-                failAt(at, QStringLiteral("\\%1 is never closed with \\%1*").arg(dropSpan_));
+            // Inside a note or another left-out span only its own end matters; a verse, chapter
+            // or paragraph marker means the end is missing.
+            if (m.name == dropSpan_)
+                dropDepth_ += m.closing ? -1 : 1;
+            else if (!m.closing && !isCharacterStyle(m.name) && !dropsSpan(m.name))
+                failAt(dropAt_, QStringLiteral("\\%1 is never closed with \\%1*").arg(dropSpan_));
             return;
         }
         if (m.closing) {
-            if (m.name == QLatin1String("add") && inVerse_)
-                verseText_.softBreak();
-            if (m.name == QLatin1String("w"))
-                inWord_ = false;
+            if (charDepth_ > 0)
+                --charDepth_;
             return;
         }
         if (m.name == QLatin1String("id")) {
@@ -155,6 +359,7 @@ private:
         if (m.name == QLatin1String("c")) {
             finishVerse();
             dropping_ = false;
+            charDepth_ = 0;
             const QStringView word = nextWord();
             bool ok = false;
             chapter_ = word.toInt(&ok);
@@ -165,65 +370,67 @@ private:
             return;
         }
         if (m.name == QLatin1String("v")) {
-            finishVerse();
-            dropping_ = false;
-            const QStringView word = nextWord();
-            // "3" or a range "3-4": the verse is filed under its first number.
-            const qsizetype dash = word.indexOf(QLatin1Char('-'));
-            bool ok = false;
-            verse_ = (dash > 0 ? word.left(dash) : word).toInt(&ok);
-            if (!ok || verse_ < 1)
-                failAt(at, QStringLiteral("\\v needs a verse number, not \"%1\"").arg(word));
-            if (!chapter_)
-                failAt(at, QStringLiteral("\\v %1 before the first \\c").arg(word));
-            checkInterrupt();
-            inVerse_ = keepBook_;
-            verseAt_ = at;
-            verseText_ = VerseText();
+            startVerse(at);
             return;
         }
         if (dropsSpan(m.name)) {
             dropSpan_ = m.name;
             dropDepth_ = 1;
+            dropAt_ = at;
             return;
         }
-        if (isParagraphBreak(m.name)) {
-            dropping_ = dropsParagraph(m.name);
-            if (inVerse_)
-                verseText_.separator();
+        if (isCharacterStyle(m.name)) {
+            ++charDepth_;
             return;
         }
-        if (m.name == QLatin1String("add") && inVerse_)
-            verseText_.softBreak();
-        if (m.name == QLatin1String("w"))
-            inWord_ = true;
+        // Paragraphs, poetry, lists, headings, tables: the line break before them is the
+        // source's white space; the marker itself adds none.
+        charDepth_ = 0;
+        dropping_ = dropsParagraph(m.name);
     }
 
-    // Any marker that is not a character style: paragraphs, poetry, lists, headings, tables.
-    static bool isParagraphBreak(QStringView name)
+    void startVerse(qsizetype at)
     {
-        static const char* const characterStyles[] = {
-            "add", "bk", "dc", "k", "nd", "ord", "pn", "png", "addpn", "qt", "sig", "sls", "tl", "wj", "em", "bd",
-            "it", "bdit", "no", "sc", "sup", "w", "wg", "wh", "wa", "rb", "pro", "jmp", "lik", "liv", "litl", "qs",
-            "qac", "ndx", "xt", "fv", "fr", "fq", "fqa", "fk", "fl", "fw", "fp", "ft", "fdc", "fm", "xo", "xk", "xq",
-            "xta", "xop", "xot", "xnt", "xdc", "cat", "f", "fe", "ef", "x", "ex", "fig", "va", "vp", "ca", "rq"};
-        for (const char* s : characterStyles)
-            if (name == QLatin1String(s))
-                return false;
-        return !dropsSpan(name);
+        const QStringView word = nextWord();
+        const std::optional<VerseNumber> number = parseVerseNumber(word);
+        if (!number)
+            failAt(at, QStringLiteral("\\v needs a verse number, not \"%1\"").arg(word));
+        if (!chapter_)
+            failAt(at, QStringLiteral("\\v %1 before the first \\c").arg(word));
+        skipTerminatingSpace();
+        checkInterrupt();
+        dropping_ = false;
+        // \v 1a ... \v 1b: the parts of one verse make one row.
+        if (number->part && inVerse_ && number->first >= verse_ && number->first <= verseLast_)
+            return;
+        finishVerse();
+        verse_ = number->first;
+        verseLast_ = number->last;
+        inVerse_ = keepBook_;
+        verseAt_ = at;
     }
 
     void textRun(QStringView run)
     {
-        if (dropDepth_ > 0 || dropping_ || !inVerse_)
+        if (dropDepth_ > 0 || dropping_ || !inVerse_ || attributes_)
             return;
-        if (inWord_) {
-            // \w gracious|strong="H2587"\w*: the attributes after the bar are not text.
+        if (charDepth_ > 0) {
+            // \w gracious|strong="H2587"\w*, \rb 道|dào\rb*: after the bar come attributes.
             const qsizetype bar = run.indexOf(QLatin1Char('|'));
-            if (bar >= 0)
+            if (bar >= 0) {
                 run = run.left(bar);
+                attributes_ = true;
+            }
         }
-        verseText_.append(run);
+        for (qsizetype i = 0; i < run.size(); ++i) {
+            const QChar c = run[i];
+            if (c == QLatin1Char('~'))
+                verseText_ += QChar(0x00A0);   // USFM's no-break space
+            else if (c == QLatin1Char('/') && i + 1 < run.size() && run[i + 1] == QLatin1Char('/'))
+                ++i;   // an optional line break: no text
+            else
+                verseText_ += c;
+        }
     }
 
     void startBook(qsizetype at)
@@ -238,37 +445,58 @@ private:
         if (canon_ >= 0) {
             osisId_ = QString::fromLatin1(canonBooks[canon_].osisId);
             englishName_ = QString::fromLatin1(canonBooks[canon_].englishName);
-        } else if (isOneOf(code, {"FRT", "BAK", "OTH", "INT", "CNC", "GLO", "TDX", "NDX"}) || code.isEmpty()) {
-            keepBook_ = false;   // front and back matter: no verses
+        } else if (const OtherBook* other = otherBook(code)) {
+            osisId_ = QString::fromLatin1(other->osisId);
+            englishName_ = QString::fromLatin1(other->englishName);
+        } else if (code.isEmpty()) {
+            failAt(at, QStringLiteral("\\id names no book: it starts with a book code such as GEN or MAT"));
+        } else if (isMatter(code)) {
+            keepBook_ = false;
         } else {
-            osisId_ = code.toString().toUpper();
-            englishName_ = osisId_;
+            // A typo here would lose the whole book without a word.
+            failAt(at, QStringLiteral("\\id names the unknown book code \"%1\" (USFM codes are like GEN, EXO, MAT, REV, TOB)")
+                           .arg(code));
         }
-        if (onBook && keepBook_)
-            onBook(englishName_);
+        if (onBook_ && keepBook_)
+            onBook_(englishName_);
         // The rest of the \id line is a description, not text.
         while (pos_ < source_.size() && source_[pos_] != QLatin1Char('\n'))
             ++pos_;
         idWhere_ = where(at);
     }
 
+    static const OtherBook* otherBook(QStringView code)
+    {
+        for (const OtherBook& book : otherBooks)
+            if (code.compare(QLatin1String(book.usfmCode), Qt::CaseInsensitive) == 0)
+                return &book;
+        return nullptr;
+    }
+
+    static bool isMatter(QStringView code)
+    {
+        for (const char* matter : matterCodes)
+            if (code.compare(QLatin1String(matter), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+
     void finishVerse()
     {
-        if (dropDepth_ > 0 && inVerse_)
-            fail(where(verseAt_) + QStringLiteral(": \\%1 is never closed with \\%1*").arg(dropSpan_));
         if (!inVerse_)
             return;
         inVerse_ = false;
-        inWord_ = false;
         if (!book_)
             book_ = &addBook(text_, osisId_, canon_, englishName_, idWhere_);
         // Line and column are counted only for a message: counting them for every verse would
         // read the file again and again.
-        BookBuilder(*book_).add(chapter_, verse_, verseText_.finish(), [this] { return where(verseAt_); });
+        BookBuilder(*book_).add(chapter_, verse_, collapsedWhitespace(verseText_), [this] { return where(verseAt_); });
+        verseText_.clear();
     }
 
-    QString path_;
+    QString name_;
     ScriptureText& text_;
+    const BookProgress& onBook_;
     QString source_;
     bool bomSkipped_ = false;
     qsizetype pos_ = 0;
@@ -281,35 +509,71 @@ private:
     SourceBook* book_ = nullptr;
     int chapter_ = 0;
     int verse_ = 0;
+    int verseLast_ = 0;
     bool inVerse_ = false;
-    bool inWord_ = false;
-    bool dropping_ = false;
+    qsizetype verseAt_ = 0;
+    QString verseText_;
+    bool dropping_ = false;     // in a heading, title or other paragraph that is not verse text
+    int charDepth_ = 0;         // character styles open
+    bool attributes_ = false;   // after a bar in a character style
     QString dropSpan_;
     int dropDepth_ = 0;
-    qsizetype verseAt_ = 0;
-    VerseText verseText_;
+    qsizetype dropAt_ = 0;
 };
+
+bool hasUsfmName(const QString& name)
+{
+    return name.endsWith(QLatin1String(".usfm"), Qt::CaseInsensitive) || name.endsWith(QLatin1String(".sfm"), Qt::CaseInsensitive);
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    return file.readAll();
+}
 
 } // namespace
 
-ScriptureText readUsfmFolder(const QString& folder, const BookProgress& onBook)
+bool isUsfmFile(const QString& path)
 {
-    const QDir dir(folder);
-    if (!dir.exists())
-        fail(QStringLiteral("cannot read folder %1").arg(folder));
+    if (hasUsfmName(path))
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(4096);
+    qsizetype i = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < head.size() && (head[i] == ' ' || head[i] == '\t' || head[i] == '\n' || head[i] == '\r'))
+        ++i;
+    return i < head.size() && head[i] == '\\';
+}
+
+void readUsfmBook(const QString& name, const QByteArray& bytes, ScriptureText& text,
+                  const BookProgress& onBook)
+{
+    UsfmBook(name, text, onBook).read(bytes);
+}
+
+ScriptureText readUsfm(const QString& path, const BookProgress& onBook)
+{
     QStringList files;
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name))
-        if (name.endsWith(QLatin1String(".usfm"), Qt::CaseInsensitive) || name.endsWith(QLatin1String(".sfm"), Qt::CaseInsensitive))
-            files << dir.filePath(name);
-    if (files.isEmpty())
-        fail(QStringLiteral("folder %1 holds no USFM files (*.usfm, *.sfm)").arg(folder));
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        const QDir dir(path);
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name))
+            if (hasUsfmName(name))
+                files << dir.filePath(name);
+        if (files.isEmpty())
+            fail(QStringLiteral("folder %1 holds no USFM files (*.usfm, *.sfm)").arg(path));
+    } else {
+        files << path;
+    }
 
     ScriptureText text;
-    for (const QString& path : files) {
-        UsfmFile file(path, text);
-        file.onBook = onBook;
-        file.read();
-    }
+    for (const QString& file : files)
+        readUsfmBook(file, readBytes(file), text, onBook);
     // Files come in name order; the books' canonical order is restored when rows are made.
     return text;
 }

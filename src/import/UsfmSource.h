@@ -3,13 +3,23 @@
 #include "import/Progress.h"
 #include "import/ScriptureText.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace import {
 
-// A folder of USFM files (*.usfm, *.sfm), one book each, named by its \id line. Footnotes,
-// cross references, headings, titles and introductions are left out; word-level attributes
-// (\w word|strong="H1"\w*) keep only the word.
-ScriptureText readUsfmFolder(const QString& folder, const BookProgress& onBook);
+// Whether an existing file is a USFM book rather than XML: named *.usfm or *.sfm, or starting
+// with a backslash marker (a book saved as .txt, say).
+bool isUsfmFile(const QString& path);
+
+// A USFM book file, or a folder of them (*.usfm, *.sfm), one book each, named by its \id line.
+// A verse's text is the text between its markers: footnotes, cross references, figures,
+// headings, titles, introductions, milestones and word attributes are left out, and leaving
+// them out never adds a space. onBook hears each book's English name as it is read.
+ScriptureText readUsfm(const QString& path, const BookProgress& onBook);
+
+// One book from bytes already read, added to `text`; `name` stands for the file in messages.
+void readUsfmBook(const QString& name, const QByteArray& bytes, ScriptureText& text,
+                  const BookProgress& onBook = {});
 
 } // namespace import

@@ -46,11 +46,11 @@ const char* const osisText = R"(<?xml version="1.0" encoding="UTF-8"?>
 const char* const tobitOsis = R"(<div type="book" osisID="Tob"><chapter osisID="Tob.1"><verse osisID="Tob.1.1">The book of the words of Tobit.</verse></chapter></div>)";
 
 const char* const usfmGenesis = "\\id GEN Tiny\n\\h Genesis\n\\mt1 Genesis\n\\c 1\n\\p\n"
-                                "\\v 1 In the beginning \\w God|strong=\"H0430\"\\w*\\f + \\fr 1:1 \\ft Hebrew Elohim.\\f*"
+                                "\\v 1 In the beginning \\w God|strong=\"H0430\"\\w*\\f + \\fr 1:1 \\ft Hebrew Elohim.\\f* "
                                 "\\w created|strong=\"H1254\"\\w* the heavens and the earth.\n"
                                 "\\v 2 He said, “Go.” Then he went.\n"
                                 "\\s1 Light\n\\p\n"
-                                "\\v 3 Let there be\\add light\\add*, and there was light.\n"
+                                "\\v 3 Let there be \\add light\\add*, and there was light.\n"
                                 "\\c 2\n\\p\n\\v 1 Thus the heavens were finished, &c.\\x - \\xo 2:1 \\xt Exod 20:11\\x*\n";
 const char* const usfmMatthew = "\\id MAT\n\\c 1\n\\p\n\\v 1 The book of the genealogy\n\\q1 of Jesus Christ.\n"
                                 "\\p\n\\v 2 Abraham became the father of Isaac.\n";

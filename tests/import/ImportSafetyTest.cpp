@@ -213,6 +213,15 @@ const BadInput badInputs[] = {
          return QStringList{db, "bible", t.q(t.path("empty"))};
      },
      "holds no USFM files"},
+    {"USFM: a book code nobody knows beside valid books",
+     [](ImportSafety& t, const QString& db) {
+         QDir().mkpath(t.q(t.path("typo")));
+         write(t.path("typo/01-GEN.usfm"), "\\id GEN\n\\c 1\n\\v 1 आदि में\n");
+         write(t.path("typo/02-EXO.usfm"), "\\id EXX Exodus\n\\c 1\n\\v 1 ये नाम\n");
+         write(t.path("typo/03-LEV.usfm"), "\\id LEV\n\\c 1\n\\v 1 यहोवा ने\n");
+         return QStringList{db, "bible_hindi", t.q(t.path("typo"))};
+     },
+     "typo/02-EXO\\.usfm:1:1: \\\\id names the unknown book code \"EXX\""},
     {"duplicate verse",
      [](ImportSafety& t, const QString& db) {
          write(t.path("dup.osis.xml"), "<osis><verse osisID=\"Gen.1.1\">a</verse>\n<verse osisID=\"Gen.1.1\">b</verse></osis>");
@@ -264,12 +273,18 @@ const BadInput badInputs[] = {
      "books Gen and Exod would both be named \"Genesis\""},
     {"not an edition table",
      [](ImportSafety& t, const QString& db) { return QStringList{db, "Bible", t.q(t.path("good.osis.xml"))}; },
-     "Bible is not one of the 26 edition tables"},
+     "Bible is not one of the 26 edition tables", 2},
     {"a table name that is not a name",
      [](ImportSafety& t, const QString& db) {
          return QStringList{"--any-table", db, "x\"; DROP TABLE bible; --", t.q(t.path("good.osis.xml"))};
      },
-     "cannot be a table name"},
+     "cannot be a table name", 2},
+    {"mapping file: a table name that is not a name, with its line",
+     [](ImportSafety& t, const QString& db) {
+         write(t.path("tables.map"), "bible good.osis.xml\nbible-hindi good.osis.xml\n");
+         return QStringList{"--map", t.q(t.path("tables.map")), db};
+     },
+     "tables\\.map:2: \"bible-hindi\" cannot be a table name"},
     {"mapping file: a later line fails, an earlier table is not written either",
      [](ImportSafety& t, const QString& db) {
          write(t.path("editions.map"), "bible good.osis.xml\n\nbible_hindi NoSuchModule\n");
@@ -347,7 +362,7 @@ TEST_F(ImportSafety, AFileHeldOpenByTheReaderIsReportedAndLeftAlone)
     EXPECT_EQ(readRows(database_, "bible"),
               (std::vector<Row>{{"Genesis", 1, 1, "In the beginning."}, {"Genesis", 1, 2, "The earth."}}));
     EXPECT_TRUE(result.out.contains("wrote bible to")) << result.out.toStdString();
-    EXPECT_TRUE(result.out.contains("2 rows, 1 books, 1 chapters")) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains("2 rows, 1 book, 1 chapter in ")) << result.out.toStdString();
 }
 
 const std::vector<Row> goodRows{{"Genesis", 1, 1, "In the beginning."}, {"Genesis", 1, 2, "The earth."}};
