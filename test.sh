@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
   python3 libsword-dev libsword-utils sword-text-web sword-text-sparv sword-text-kjv diatheke \
   cups printer-driver-cups-pdf poppler-utils locales \
   xvfb xdotool x11-utils xauth libx11-dev icewm fonts-noto-core fonts-noto-cjk \
-  dpkg-dev lintian desktop-file-utils appstream librsvg2-bin file \
+  dpkg-dev lintian desktop-file-utils appstream librsvg2-bin file python3-debian reuse qtattributionsscanner-qt5 \
   dbus dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 
 jobs=$(nproc)

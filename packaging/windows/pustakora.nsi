@@ -27,6 +27,12 @@ VIAddVersionKey "FileVersion" "${PUSTAKORA_VERSION}"
 VIAddVersionKey "ProductVersion" "${PUSTAKORA_VERSION}"
 VIAddVersionKey "LegalCopyright" "${PUSTAKORA_PUBLISHER}"
 
+; The licence page informs and asks no agreement: the GPL asks nothing of someone who only
+; installs and runs the program. The same text is installed as COPYING.
+LicenseText "Pustakora is free software under the GNU General Public License, version 2 or any later version. The notices of the software it includes are in THIRD-PARTY-NOTICES.txt in the program's folder." "$(^NextBtn)"
+LicenseData "${__FILEDIR__}/../../LICENSES/GPL-2.0-or-later.txt"
+
+Page license
 Page directory
 Page instfiles
 UninstPage uninstConfirm

@@ -60,6 +60,8 @@ done
 if [ -n "$sample" ]; then
   cmp "$sample" "$root$database" || fail "the packaged database is not the sample database"
 fi
+/usr/bin/python3 "$(dirname "$0")/check-copyright.py" "$root" "$(dirname "$0")/../.." \
+  || fail "the copyright file"
 # The metadata, its desktop entry and icon, checked together as a software centre reads them.
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
 desktop-file-validate "$root/usr/share/applications/io.github.telvoranlab.Pustakora.desktop" \
