@@ -68,6 +68,8 @@ LogLevel info
 </Policy>
 EOF
 queue=pustakora-wine-e2e-${work##*.}
+# cups-pdf has Ghostscript write the PDF as the user who printed: the program's, under Wine.
+chown "$wine_user:$wine_user" "$work/pdf"
 cupsPdfConf=/etc/cups/cups-pdf-$queue.conf
 printf 'Out %s\nLog %s\n' "$work/pdf" "$cups/log" > "$cupsPdfConf"
 /usr/sbin/cupsd -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" >"$cups/log/cupsd.out" 2>&1 &
