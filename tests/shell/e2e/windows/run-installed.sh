@@ -131,6 +131,20 @@ done
   fail "no Start-menu entry"
 original=$(sha256sum "$db" | cut -d' ' -f1)
 
+# The importer, as the README shows it: run in the program's folder, into the scripture file at
+# its fixed path, with the book names of the source's language from the installed locales.d.
+[ -f "$programDir/pustakora-import.exe" ] || fail "no pustakora-import.exe in $programDir"
+cat > "$work/german.osis.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<osis xmlns="http://www.bibletechnologies.net/2003/OSIS/namespace"><osisText osisIDWork="T" xml:lang="de">
+<div type="book" osisID="Gen"><chapter osisID="Gen.1"><verse osisID="Gen.1.1">Am Anfang schuf Gott Himmel und Erde.</verse></chapter></div>
+</osisText></osis>
+EOF
+(cd "$programDir" && "$run" "$programWindowsDir\\pustakora-import.exe" "$dbWindowsPath" bible_jerman \
+   "Z:${work//\//\\}\\german.osis.xml") || fail "the installed importer failed"
+imported=$(sqlite3 "$db" "SELECT Book || '|' || Chapter || '|' || Versecount || '|' || verse FROM bible_jerman")
+[ "$imported" = "1. Mose|1|1|Am Anfang schuf Gott Himmel und Erde." ] || fail "imported rows: $imported"
+
 # The user's own scripture file in place of the sample: the Linux end-to-end test's fixture.
 rm -f "$db"
 sqlite3 "$db" < "$(cd "$(dirname "$0")/.." && pwd)/fixture.sql"
@@ -250,6 +264,7 @@ sort "$work/pages.expected" | cmp - "$work/pages.handed" || { cat "$work/pages.l
 uninstall() { "$run" "$programWindowsDir\\uninstall.exe" /S && "$run" --wait; }
 uninstall || fail "the uninstaller failed"
 [ -e "$programDir/pustakora.exe" ] && fail "the program is still installed"
+[ -e "$programDir/pustakora-import.exe" ] && fail "the importer is still installed"
 [ -e "$programDir/uninstall.exe" ] && fail "the uninstaller is still there"
 [ -f "$db" ] || fail "the uninstaller deleted the user's scripture file"
 # ... and removes the one it brought, untouched.
