@@ -40,10 +40,10 @@ if [ "$sanitize" = 1 ]; then
      ctest --output-on-failure -j"$jobs")
 fi
 if [ "$windows" = 1 ]; then
-  # The Windows tests run under Wine as an unprivileged user (uid 65534), who must be able to
-  # read the build; a checkout in a private folder (under /root, say) is built from a copy that
-  # user can read, which goes away afterwards.
-  if setpriv --reuid=65534 --regid=65534 --clear-groups test -r "$PWD/tools/build-windows"; then
+  # The Windows tests run under Wine as an unprivileged user (tools/wine-run), who must be able
+  # to read the build; a checkout in a private folder (under /root, say) is built from a copy
+  # that user can read, which goes away afterwards.
+  if tools/wine-run --as-user test -r "$PWD/tools/build-windows"; then
     ./tools/build-windows --test
   else
     copy=$(mktemp -d /var/tmp/pustakora-windows.XXXXXX)

@@ -42,6 +42,9 @@ Section "Pustakora"
   SetShellVarContext all
   SetOutPath "$INSTDIR"
   !include "${FILES_NSH}"
+  ; SWORD, in pustakora-import.exe, takes the folder it runs in as its own when that folder has
+  ; a mods.d: then it finds its book names in locales.d beside it, and the user's modules there.
+  CreateDirectory "$INSTDIR\mods.d"
 
   ; The program reads its scripture at this fixed path, wherever the program itself goes. A file
   ; already there is the user's own and stays.
@@ -150,7 +153,8 @@ Section "Uninstall"
   ${Else}
     DetailPrint "Kept ${PUSTAKORA_DATABASE_PATH}: it is not the file this installer brought."
   ${EndIf}
-  ; Folders go only when empty.
+  ; Folders go only when empty: modules the user added stay.
+  RMDir "$INSTDIR\mods.d"
   RMDir "${PUSTAKORA_DATABASE_DIR}"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

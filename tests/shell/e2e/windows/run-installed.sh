@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
 # End-to-end under Wine: the installer run silently into a fresh prefix, then the installed
 # program on a private Xvfb display, driven by keyboard as a user would: the greeting, a passage
-# lookup, a save through the system's save dialog compared byte for byte, and the farewell with
-# its two pages handed to the opener; on the way, the application title. Then the uninstaller,
-# which must keep the scripture file the user replaced, and remove the one it brought when nobody
+# lookup, a save through the system's save dialog compared byte for byte, the listing printed
+# through Wine's PostScript driver to a PDF queue and read back, and the farewell with its two
+# pages handed to the opener; on the way, the application title. Then the uninstaller, which
+# must keep the scripture file the user replaced, and remove the one it brought when nobody
 # touched it.
 # Usage: run-installed.sh INSTALLER WINE-RUNNER DATABASE-PATH (the Windows path of the file)
 set -euo pipefail
 installer=$1 run=$2 dbWindowsPath=$3
-wine_user=65534
+wine_user=$("$run" --user)
 
 work=$(mktemp -d /tmp/pustakora-wine-e2e.XXXXXX)
 chmod 755 "$work"
-xvfb="" pid=""
+xvfb="" pid="" cupsd="" cupsPdfConf=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
   WINEPREFIX="$work/prefix" "$run" --stop >/dev/null 2>&1 || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  [ -n "$cupsd" ] && kill "$cupsd" 2>/dev/null && wait "$cupsd" 2>/dev/null || true
+  [ -n "$cupsPdfConf" ] && rm -f "$cupsPdfConf"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,6 +32,72 @@ xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
+
+# A private CUPS scheduler with one cups-pdf queue, the default, listening on a socket of its own;
+# Wine reaches it through CUPS_SERVER. Its state, logs and printcap stay in its folder, so the
+# machine's cupsd and printers are not touched. cups-pdf reads the settings of a queue from
+# /etc/cups/cups-pdf-NAME.conf for the device cups-pdf:/NAME; this run's own file there sends its
+# PDFs here and goes away with the run.
+cups=$work/cups
+mkdir -p "$cups/spool" "$cups/tmp" "$cups/cache" "$cups/state" "$cups/log" "$work/pdf"
+chgrp lp "$cups/tmp" && chmod 1770 "$cups/tmp" # the filters run as lp
+cat > "$cups/cups-files.conf" <<EOF
+ServerRoot $cups
+RequestRoot $cups/spool
+TempDir $cups/tmp
+CacheDir $cups/cache
+StateDir $cups/state
+Printcap $cups/printcap
+AccessLog $cups/log/access_log
+ErrorLog $cups/log/error_log
+PageLog $cups/log/page_log
+EOF
+cat > "$cups/cupsd.conf" <<EOF
+Listen $work/cups.sock
+Browsing No
+LogLevel info
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order allow,deny
+    Allow all
+  </Limit>
+</Policy>
+EOF
+queue=pustakora-wine-e2e-${work##*.}
+# cups-pdf has Ghostscript write the PDF as the user who printed: the program's, under Wine.
+chown "$wine_user:$wine_user" "$work/pdf"
+cupsPdfConf=/etc/cups/cups-pdf-$queue.conf
+printf 'Out %s\nLog %s\n' "$work/pdf" "$cups/log" > "$cupsPdfConf"
+/usr/sbin/cupsd -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" >"$cups/log/cupsd.out" 2>&1 &
+cupsd=$!
+for _ in $(seq 100); do [ -S "$work/cups.sock" ] && break; sleep 0.1; done
+[ -S "$work/cups.sock" ] || fail "the private cupsd did not start: $(cat "$cups/log/cupsd.out")"
+export CUPS_SERVER=$work/cups.sock
+# lpadmin warns that printer drivers are deprecated; the queue works all the same.
+lpadmin -p PDF -v "cups-pdf:/$queue" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd -E 2>/dev/null
+lpadmin -d PDF
+lpstat -d | grep -q "destination: PDF" || fail "the private cupsd has no default printer PDF"
+
+# Fonts for every Wine process of the prefix (wineboot included): only the TrueType ones. Wine's
+# PostScript driver crashes while it downloads an OpenType font with CFF outlines (URW's, which
+# Qt would fall back to for lack of Tahoma) as Type 42, which the cups-pdf PPD asks for; Wine
+# reads fontconfig's per-folder caches itself, so the folders have to stay out, not just the
+# fonts. The cache is the run's own.
+mkdir -p "$work/fontconfig-cache"
+chown "$wine_user:$wine_user" "$work/fontconfig-cache"
+cat > "$work/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype</dir>
+  <cachedir>$work/fontconfig-cache</cachedir>
+</fontconfig>
+EOF
+export FONTCONFIG_FILE=$work/fonts.conf
 
 # A stand-in opener: Wine hands web addresses to xdg-open, found on the Unix PATH.
 mkdir -p "$work/bin" "$work/prefix"
@@ -49,12 +118,32 @@ programDir=$(dirname "$(dirname "$db")")
 programWindowsDir=${dbWindowsPath%\\*}  # the data folder ...
 programWindowsDir=${programWindowsDir%\\*} # ... and the program's folder above it
 
+# The fonts the program asks for by name, Tahoma and Segoe UI, as a TrueType family there is.
+for family in Tahoma "Segoe UI"; do
+  "$run" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$family" /t REG_SZ /d "DejaVu Sans" /f >/dev/null ||
+    fail "could not set the font replacement for $family"
+done
+
 "$run" "$installer" /S || fail "the installer failed"
 [ -f "$programDir/pustakora.exe" ] || fail "no program in $programDir"
 [ -f "$db" ] || fail "no scripture file at $dbWindowsPath"
 [ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Pustakora.lnk" ] ||
   fail "no Start-menu entry"
 original=$(sha256sum "$db" | cut -d' ' -f1)
+
+# The importer, as the README shows it: run in the program's folder, into the scripture file at
+# its fixed path, with the book names of the source's language from the installed locales.d.
+[ -f "$programDir/pustakora-import.exe" ] || fail "no pustakora-import.exe in $programDir"
+cat > "$work/german.osis.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<osis xmlns="http://www.bibletechnologies.net/2003/OSIS/namespace"><osisText osisIDWork="T" xml:lang="de">
+<div type="book" osisID="Gen"><chapter osisID="Gen.1"><verse osisID="Gen.1.1">Am Anfang schuf Gott Himmel und Erde.</verse></chapter></div>
+</osisText></osis>
+EOF
+(cd "$programDir" && "$run" "$programWindowsDir\\pustakora-import.exe" "$dbWindowsPath" bible_jerman \
+   "Z:${work//\//\\}\\german.osis.xml") || fail "the installed importer failed"
+imported=$(sqlite3 "$db" "SELECT Book || '|' || Chapter || '|' || Versecount || '|' || verse FROM bible_jerman")
+[ "$imported" = "1. Mose|1|1|Am Anfang schuf Gott Himmel und Erde." ] || fail "imported rows: $imported"
 
 # The user's own scripture file in place of the sample: the Linux end-to-end test's fixture.
 rm -f "$db"
@@ -130,6 +219,26 @@ if ! cmp "$expected" "$saved"; then
   fail "saved file differs"
 fi
 
+# Print: after the save, focus is back on "Simpan"; "Cetak" is three fields further on. The page
+# holds the listing's lines in order and, last, the output label the print adds.
+press "$main" Tab Tab Tab space
+for _ in $(seq 600); do
+  pdf=$(find "$work/pdf" -name '*.pdf' -size +0 | head -n 1)
+  [ -n "$pdf" ] && break
+  sleep 0.1
+done
+[ -n "$pdf" ] || { tail -20 "$cups/log/error_log" >&2 || true; fail "no printed page reached the PDF queue"; }
+sleep 1 # cups-pdf writes the file through Ghostscript; let it finish
+pages=$(pdfinfo "$pdf" | sed -n 's/^Pages: *//p')
+[ "$pages" = 1 ] || fail "the print has $pages pages, not one"
+{ cat "$(cd "$(dirname "$0")/.." && pwd)/saved-listing.txt"; echo "TelvoranLAB Alkitab B.Indonesia"; } |
+  sed 's/[[:space:]]*$//' > "$work/printed.expected"
+pdftotext "$pdf" - | tr -d '\f' | sed 's/[[:space:]]*$//' | sed '/^$/d' > "$work/printed.txt"
+if ! cmp -s "$work/printed.expected" "$work/printed.txt"; then
+  diff "$work/printed.expected" "$work/printed.txt" || true
+  fail "the printed page differs from the listing"
+fi
+
 # Alt+F4 is the system's close of the main window.
 press "$main" alt+F4
 farewell=$(window "Information")
@@ -155,6 +264,7 @@ sort "$work/pages.expected" | cmp - "$work/pages.handed" || { cat "$work/pages.l
 uninstall() { "$run" "$programWindowsDir\\uninstall.exe" /S && "$run" --wait; }
 uninstall || fail "the uninstaller failed"
 [ -e "$programDir/pustakora.exe" ] && fail "the program is still installed"
+[ -e "$programDir/pustakora-import.exe" ] && fail "the importer is still installed"
 [ -e "$programDir/uninstall.exe" ] && fail "the uninstaller is still there"
 [ -f "$db" ] || fail "the uninstaller deleted the user's scripture file"
 # ... and removes the one it brought, untouched.
