@@ -3,6 +3,7 @@
 #include "import/Canon.h"
 #include "import/ImportError.h"
 #include "import/Interrupt.h"
+#include "import/Utf8File.h"
 #include "import/VerseText.h"
 
 #include <QDir>
@@ -58,19 +59,7 @@ public:
 
     void read()
     {
-        QFile file(path_);
-        if (!file.open(QIODevice::ReadOnly))
-            fail(QStringLiteral("cannot read %1: %2").arg(path_, file.errorString()));
-        const QByteArray bytes = file.readAll();
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        source_ = decoder(bytes);
-        if (decoder.hasError())
-            fail(QStringLiteral("%1 is not UTF-8 text").arg(path_));
-        if (source_.startsWith(QChar(0xFEFF)))
-        {
-            source_.remove(0, 1);
-            bomSkipped_ = true;
-        }
+        source_ = readUtf8File(path_, QString(), &bomSkipped_);
 
         while (pos_ < source_.size()) {
             const QChar c = source_[pos_];
@@ -142,15 +131,11 @@ private:
                 --dropDepth_;
             else if (!m.closing && m.name == dropSpan_)
                 ++dropDepth_;
-            if (dropDepth_ == 0 && inVerse_)
-                verseText_.softBreak();
             if (dropDepth_ > 0 && !m.closing && isParagraphBreak(m.name))
                 failAt(at, QStringLiteral("\\%1 is never closed with \\%1*").arg(dropSpan_));
             return;
         }
         if (m.closing) {
-            if (m.name == QLatin1String("add") && inVerse_)
-                verseText_.softBreak();
             if (m.name == QLatin1String("w"))
                 inWord_ = false;
             return;
@@ -200,8 +185,6 @@ private:
                 verseText_.separator();
             return;
         }
-        if (m.name == QLatin1String("add") && inVerse_)
-            verseText_.softBreak();
         if (m.name == QLatin1String("w"))
             inWord_ = true;
     }
