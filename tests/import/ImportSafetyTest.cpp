@@ -128,7 +128,24 @@ const BadInput badInputs[] = {
          write(t.path("latin1/GEN.usfm"), "\\id GEN\n\\c 1\n\\v 1 G\xe9n\xe8se\n");
          return QStringList{db, "bible", t.q(t.path("latin1"))};
      },
-     "GEN\\.usfm is not UTF-8 text"},
+     "GEN\\.usfm:3:7: not UTF-8 text \\(byte 0xE9\\)"},
+    {"an XML file that is not UTF-8: the bad byte's own line and column",
+     [](ImportSafety& t, const QString& db) {
+         QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XMLBIBLE><BIBLEBOOK bnumber=\"1\"><CHAPTER cnumber=\"1\">\n";
+         for (int v = 1; v <= 13; ++v)
+             xml += "<VERS vnumber=\"" + QByteArray::number(v) + "\">\xe0\xa4\x86\xe0\xa4\xa6\xe0\xa4\xbf</VERS>\n";
+         xml += "<VERS vnumber=\"14\">G\xe9n\xe8se</VERS>\n</CHAPTER></BIBLEBOOK></XMLBIBLE>\n";
+         write(t.path("latin1.xml"), xml);
+         return QStringList{db, "bible", t.q(t.path("latin1.xml"))};
+     },
+     "latin1\\.xml:16:21: not UTF-8 text \\(byte 0xE9\\)"},
+    {"an unknown OSIS book name beside valid books",
+     [](ImportSafety& t, const QString& db) {
+         write(t.path("typo.osis.xml"), "<osis><osisText>\n<verse osisID=\"Gen.1.1\">a</verse>\n"
+                                         "<verse osisID=\"Gnesis.1.2\">b</verse></osisText></osis>");
+         return QStringList{db, "bible", t.q(t.path("typo.osis.xml"))};
+     },
+     "typo\\.osis\\.xml:3:\\d+: unknown OSIS book name \"Gnesis\""},
     {"folder without USFM files",
      [](ImportSafety& t, const QString& db) {
          QDir().mkpath(t.q(t.path("empty")));
