@@ -198,9 +198,9 @@ const BadInput badInputs[] = {
     {"two books named alike",
      [](ImportSafety& t, const QString& db) {
          write(t.path("two.osis.xml"), "<osis><verse osisID=\"Gen.1.1\">a</verse><verse osisID=\"Exod.1.1\">b</verse></osis>");
-         return QStringList{"--book", "2", "Genesis", db, "bible", t.q(t.path("two.osis.xml"))};
+         return QStringList{"--book", "2", "Kejadian", db, "bible", t.q(t.path("two.osis.xml"))};
      },
-     "books Gen and Exod would both be named \"Genesis\""},
+     "books Gen and Exod would both be named \"Kejadian\""},
     {"not an edition table",
      [](ImportSafety& t, const QString& db) { return QStringList{db, "Bible", t.q(t.path("good.osis.xml"))}; },
      "Bible is not one of the 26 edition tables"},
@@ -284,7 +284,7 @@ TEST_F(ImportSafety, AFileHeldOpenByTheReaderIsReportedAndLeftAlone)
     const ImportResult result = runImport({db(), "bible", q(path("good.osis.xml"))});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(readRows(database_, "bible"),
-              (std::vector<Row>{{"Genesis", 1, 1, "In the beginning."}, {"Genesis", 1, 2, "The earth."}}));
+              (std::vector<Row>{{"Kejadian", 1, 1, "In the beginning."}, {"Kejadian", 1, 2, "The earth."}}));
     EXPECT_TRUE(result.out.contains("wrote bible to")) << result.out.toStdString();
     EXPECT_TRUE(result.out.contains("2 rows, 1 books, 1 chapters")) << result.out.toStdString();
 }
