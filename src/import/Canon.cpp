@@ -1,5 +1,9 @@
 #include "import/Canon.h"
 
+#include <versificationmgr.h>
+
+#include <QByteArray>
+
 namespace import {
 
 const std::array<CanonBook, canonBookCount> canonBooks = {{
@@ -85,6 +89,20 @@ int canonIndexOfUsfmCode(QStringView code)
         if (code.compare(QLatin1String(canonBooks[i].usfmCode), Qt::CaseInsensitive) == 0)
             return i;
     return -1;
+}
+
+bool isKnownOsisBook(QStringView osisId)
+{
+    if (canonIndexOfOsisId(osisId) >= 0)
+        return true;
+    const QByteArray name = osisId.toUtf8();
+    sword::VersificationMgr* systems = sword::VersificationMgr::getSystemVersificationMgr();
+    for (const sword::SWBuf& systemName : systems->getVersificationSystems()) {
+        const sword::VersificationMgr::System* system = systems->getVersificationSystem(systemName.c_str());
+        if (system && system->getBookNumberByOSISName(name.constData()) >= 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace import

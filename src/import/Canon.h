@@ -23,4 +23,8 @@ extern const std::array<CanonBook, canonBookCount> canonBooks;
 int canonIndexOfOsisId(QStringView osisId);
 int canonIndexOfUsfmCode(QStringView code);
 
+// True for any book name an OSIS text may use: the 66 and the deuterocanonical and other books
+// SWORD's versifications know ("Tob", "1Macc", "PrMan").
+bool isKnownOsisBook(QStringView osisId);
+
 } // namespace import

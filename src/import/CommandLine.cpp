@@ -3,11 +3,10 @@
 #include "import/Canon.h"
 #include "import/EditionTables.h"
 #include "import/ImportError.h"
+#include "import/Utf8File.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace import {
 
@@ -187,13 +186,7 @@ Invocation parseCommandLine(const QStringList& arguments)
 
 std::vector<TableRequest> readMapFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("cannot read mapping file %1: %2").arg(path, file.errorString()));
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(file.readAll());
-    if (decoder.hasError())
-        fail(QStringLiteral("mapping file %1 is not UTF-8 text").arg(path));
+    const QString text = readUtf8File(path, QStringLiteral("mapping file"));
 
     // Relative paths in the file are relative to the file's own folder.
     const QDir base = QFileInfo(path).absoluteDir();

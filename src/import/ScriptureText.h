@@ -40,6 +40,10 @@ public:
         const QString problem = problemWith(chapter, verse);
         if (!problem.isEmpty())
             fail(where(), problem);
+        // A verse with no text (empty in the source, or nothing but notes) gets no row, in every
+        // format alike.
+        if (text.isEmpty())
+            return;
         book_.verses.push_back({chapter, verse, std::move(text)});
     }
     void add(int chapter, int verse, QString text, const QString& where)

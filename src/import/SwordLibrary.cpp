@@ -3,6 +3,7 @@
 #include "import/Canon.h"
 #include "import/ImportError.h"
 #include "import/Interrupt.h"
+#include "import/OsisSource.h"
 #include "import/VerseText.h"
 
 #include <localemgr.h>
@@ -46,160 +47,50 @@ constexpr const char* plainOptions[][2] = {
     {"Textual Variants", "Primary Reading"},
 };
 
-bool tagNameIs(const char* tag, const char* name)
+// osis2mod-made modules lose the space after a note that stood between two tagged words
+// ("God</w><note>…</note><w>created", "Moses,<note>…</note><w>and"). Where the entry keeps its
+// other tagged words apart with spaces, the space goes back before the next word; an entry whose
+// words touch (Chinese, Thai) is left as stored, as is any note followed by white space or
+// untagged text.
+QString restoreSpacesAfterNotes(QString entry)
 {
-    const std::size_t n = std::strlen(name);
-    return std::strncmp(tag, name, n) == 0 && (tag[n] == ' ' || tag[n] == '>' || tag[n] == '/');
-}
-
-// SWORD's plain rendering drops every character escape ("&amp;" included), so escapes are
-// decoded before it runs: the three that would read as markup become stand-ins that
-// restoreEscapes() turns back after rendering. Returns the last byte consumed.
-// Private-use characters: SWORD's filters treat control characters as white space.
-constexpr char32_t ampersandStandIn = 0xF8F0;
-constexpr char32_t lessThanStandIn = 0xF8F1;
-constexpr char32_t greaterThanStandIn = 0xF8F2;
-
-void appendUtf8(char32_t c, std::string& out)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-const char* escapedCharacter(const char* p, std::string& out)
-{
-    const char* semicolon = std::strchr(p, ';');
-    if (!semicolon || semicolon - p > 10) {
-        out += *p;
-        return p;
-    }
-    const std::string name(p + 1, semicolon);
-    char32_t c = 0;
-    if (name == "amp")
-        c = ampersandStandIn;
-    else if (name == "lt")
-        c = lessThanStandIn;
-    else if (name == "gt")
-        c = greaterThanStandIn;
-    else if (name == "quot")
-        c = '"';
-    else if (name == "apos")
-        c = '\'';
-    else if (name.size() > 1 && name[0] == '#') {
-        const bool hex = name[1] == 'x' || name[1] == 'X';
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(name.c_str() + (hex ? 2 : 1), &end, hex ? 16 : 10);
-        if (end && *end == '\0' && value > 0 && value <= 0x10FFFF)
-            c = value == '&' ? ampersandStandIn : value == '<' ? lessThanStandIn : value == '>' ? greaterThanStandIn : static_cast<char32_t>(value);
-    }
-    if (!c) {
-        out += *p;   // not an escape this filter knows: left to SWORD
-        return p;
-    }
-    appendUtf8(c, out);
-    return semicolon;
-}
-
-QString restoreEscapes(QString text)
-{
-    text.replace(QChar(static_cast<char16_t>(ampersandStandIn)), QLatin1Char('&'));
-    text.replace(QChar(static_cast<char16_t>(lessThanStandIn)), QLatin1Char('<'));
-    text.replace(QChar(static_cast<char16_t>(greaterThanStandIn)), QLatin1Char('>'));
-    return text;
-}
-
-// Marks, in the module's own markup, the places where a removed note, a quotation or added words
-// stood, so that the plain text keeps words apart there (SWORD's plain filters glue them). Also
-// cuts what follows the end of the book: some modules append a glossary to their last verse.
-std::string markSoftBreaks(const char* raw)
-{
-    std::string out;
-    out.reserve(std::strlen(raw) + 16);
-    for (const char* p = raw; *p; ++p) {
-        if (*p == '&') {
-            p = escapedCharacter(p, out);
-            continue;
-        }
-        if (*p != '<') {
-            out += *p;
-            continue;
-        }
-        const char* end = std::strchr(p, '>');
-        if (!end) {
-            out += p;
-            break;
-        }
-        const std::string tag(p, end + 1);
-        const char* name = p + 1;
-        const bool closing = *name == '/';
-        if (closing)
-            ++name;
-        if (tagNameIs(name, "div")
-            && (tag.find("type=\"glossary\"") != std::string::npos
-                || (tag.find("type=\"book\"") != std::string::npos && tag.find("eID=") != std::string::npos)))
-            break;
-        if (!closing && tagNameIs(name, "div") && tag.find("x-preverse") != std::string::npos
-            && tag.find("sID=") != std::string::npos) {
-            // What a module files before a verse (its headings) is not verse text. SWORD
-            // drops it only while collecting entry attributes, which costs more than the rest
-            // of the rendering together; this does the same without them.
-            const char* close = nullptr;
-            for (const char* t = std::strstr(end, "<div"); t && !close; t = std::strstr(t + 1, "<div")) {
-                const char* tEnd = std::strchr(t, '>');
-                if (!tEnd)
+    static const QString noteEnd = QStringLiteral("</note>");
+    if (!entry.contains(noteEnd) || !entry.contains(QLatin1String("</w> <w")))
+        return entry;
+    for (qsizetype at = entry.indexOf(noteEnd); at >= 0; at = entry.indexOf(noteEnd, at + 1)) {
+        qsizetype j = at + noteEnd.size();
+        // The space goes after closing punctuation that follows the note ("Omega,” says") and
+        // before opening punctuation ("God, “who").
+        qsizetype insertAt = j;
+        bool opened = false;
+        while (j < entry.size()) {
+            const QChar c = entry[j];
+            if (c == QLatin1Char('<')) {
+                const QStringView rest = QStringView(entry).mid(j);
+                if (rest.size() > 2 && rest.startsWith(QLatin1String("<w")) && (rest[2] == QLatin1Char(' ') || rest[2] == QLatin1Char('>'))) {
+                    entry.insert(insertAt, QLatin1Char(' '));
                     break;
-                const std::string candidate(t, tEnd + 1);
-                if (candidate.find("x-preverse") != std::string::npos && candidate.find("eID=") != std::string::npos)
-                    close = tEnd;
-            }
-            if (close) {
-                p = close;
+                }
+                if (rest.startsWith(QLatin1String("<note")))
+                    break;
+                const qsizetype close = entry.indexOf(QLatin1Char('>'), j);
+                if (close < 0)
+                    break;
+                j = close + 1;
                 continue;
             }
+            if (c.isSpace() || !c.isPunct())
+                break;
+            const QChar::Category category = c.category();
+            if (category == QChar::Punctuation_InitialQuote || category == QChar::Punctuation_Open)
+                opened = true;
+            else if (!opened)
+                insertAt = j + 1;
+            ++j;
         }
-        if (tagNameIs(name, "w")) {
-            // A word's Strong's numbers and morphology are never text. SWORD's switch for them
-            // misses words that carry two numbers ("strong:H5315 H2416"), so they go here.
-            out += closing ? "</w>" : (tag.size() >= 2 && tag[tag.size() - 2] == '/' ? "<w/>" : "<w>");
-            p = end;
-            continue;
-        }
-        const bool soft = tagNameIs(name, "q") || tagNameIs(name, "transChange");
-        if (soft)
-            out += '\x01';
-        out += tag;
-        if (closing && tagNameIs(name, "note"))
-            out += '\x01';
-        p = end;
     }
-    return out;
+    return entry;
 }
-
-// Runs as the module's first filter, on the entry as read, before SWORD's own rendering.
-class SoftBreakFilter : public sword::SWFilter {
-public:
-    char processText(sword::SWBuf& text, const sword::SWKey*, const sword::SWModule*) override
-    {
-        if (text.length() == 0)
-            return 0;
-        const std::string marked = markSoftBreaks(text.c_str());
-        text = marked.c_str();
-        return 0;
-    }
-};
 
 QString toQString(const char* text)
 {
@@ -216,7 +107,7 @@ std::unique_ptr<sword::SWMgr> plainManager()
 
 } // namespace
 
-SwordLibrary::SwordLibrary() : softBreaks_(std::make_unique<SoftBreakFilter>()), manager_(plainManager()) {}
+SwordLibrary::SwordLibrary() : manager_(plainManager()) {}
 
 SwordLibrary::~SwordLibrary() = default;
 
@@ -251,10 +142,38 @@ sword::SWModule* bibleModule(sword::SWMgr& manager, const QString& name)
     return module;
 }
 
+// SourceType=OSIS, or a module with no SourceType that osis2mod made.
+bool isOsisModule(sword::SWModule& module)
+{
+    if (module.getMarkup() == sword::FMT_OSIS)
+        return true;
+    const char* declared = module.getConfigEntry("SourceType");
+    if (declared && *declared)
+        return false;
+    const std::unique_ptr<sword::SWKey> owner(module.createKey());
+    auto* key = dynamic_cast<sword::VerseKey*>(owner.get());
+    if (!key)
+        return false;
+    key->setIntros(true);
+    key->setAutoNormalize(false);
+    key->setTestament(1);
+    key->setBook(0);
+    key->setChapter(0);
+    key->setVerse(0);
+    module.setKey(*key);
+    const char* heading = module.getRawEntry();
+    return heading && std::strstr(heading, "x-osis2mod");
+}
+
 // One module instance reading a run of books; each thread has its own.
 class BookReader {
 public:
-    BookReader(sword::SWModule& module, const QString& name) : module_(module), name_(name), keyOwner_(module.createKey())
+    BookReader(sword::SWModule& module, const QString& name)
+        : module_(module), name_(name), keyOwner_(module.createKey()),
+          // OSIS entries are read by this program's own OSIS rules, whatever filters the module's
+          // conf lists; ThML and GBF go through SWORD's plain rendering. Asked before the key
+          // below becomes the module's.
+          osis_(isOsisModule(module))
     {
         key_ = dynamic_cast<sword::VerseKey*>(keyOwner_.get());
         if (!key_)
@@ -268,7 +187,6 @@ public:
         system_ = sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(key_->getVersificationSystem());
         if (!system_)
             throw ImportError(QStringLiteral("SWORD module %1 uses an unknown versification").arg(name).toStdString());
-        // Headings before a verse are cut by the raw filter; collecting them as attributes is not needed.
         module_.setProcessEntryAttributes(false);
     }
 
@@ -286,11 +204,11 @@ public:
     // Reads one entry, so that the module opens its files for that book now, on this thread.
     void touch(int book)
     {
-        position(book, 1, 1);
+        position(*key_, book, 1, 1);
         module_.getRawEntry();
     }
 
-    void read(int fromBook, int toBook, std::vector<SourceBook>& out, const std::function<void(const QString&)>& onBook,
+    void read(int fromBook, int toBook, std::vector<SourceBook>& out, const BookProgress& onBook,
               const std::atomic<bool>& cancelled)
     {
         for (int b = fromBook; b < toBook; ++b) {
@@ -301,21 +219,28 @@ public:
                 onBook(englishName);
             SourceBook target{osisId, canonIndexOfOsisId(osisId), englishName, {}};
             BookBuilder builder(target);
+            std::string previous;
             for (int chapter = 1; chapter <= book->getChapterMax(); ++chapter) {
                 for (int verse = 1; verse <= book->getVerseMax(chapter); ++verse) {
                     if (cancelled)
                         return;
                     checkInterrupt();
-                    position(b, chapter, verse);
+                    position(*key_, b, chapter, verse);
                     // The entry as stored: a verse the module does not have is empty.
                     const char* raw = module_.getRawEntry();
-                    if (!raw || !*raw)
+                    if (!raw || !*raw) {
+                        previous.clear();
                         continue;
-                    const sword::SWBuf rendered = module_.renderText();
-                    builder.add(chapter, verse, VerseText::finished(restoreEscapes(toQString(rendered.c_str()))), [&] {
-                        return QStringLiteral("%1 %2 %3:%4").arg(name_, osisId).arg(chapter).arg(verse);
-                    });
+                    }
+                    auto where = [&] { return QStringLiteral("%1 %2 %3:%4").arg(name_, osisId).arg(chapter).arg(verse); };
+                    // A range stored once and linked to its other verses is one row, under its
+                    // first verse, as the other formats give it.
+                    if (verse > 1 && previous == raw && linkedToPrevious(b, chapter, verse))
+                        continue;
+                    previous = raw;
+                    builder.add(chapter, verse, text(raw, where), where);
                 }
+                previous.clear();
             }
             if (!target.verses.empty())
                 out.push_back(std::move(target));
@@ -323,29 +248,54 @@ public:
     }
 
 private:
-    void position(int book, int chapter, int verse)
+    template <typename Where>
+    QString text(const char* raw, Where&& where)
+    {
+        if (!osis_)
+            return VerseText::finished(toQString(module_.renderText().c_str()));
+        QString problem;
+        const std::optional<QString> text = osisEntryText(restoreSpacesAfterNotes(toQString(raw)), &problem);
+        if (!text)
+            fail(QStringLiteral("%1: the stored OSIS text is not well-formed: %2").arg(where(), problem));
+        return *text;
+    }
+
+    bool linkedToPrevious(int book, int chapter, int verse)
+    {
+        if (!previousKey_) {
+            previousKey_.reset(dynamic_cast<sword::VerseKey*>(module_.createKey()));
+            if (!previousKey_)
+                return false;
+            previousKey_->setIntros(false);
+            previousKey_->setAutoNormalize(false);
+        }
+        position(*previousKey_, book, chapter, verse - 1);
+        return module_.isLinked(previousKey_.get(), key_);
+    }
+
+    void position(sword::VerseKey& key, int book, int chapter, int verse)
     {
         const int oldTestamentBooks = system_->getBMAX()[0];
-        key_->setTestament(book < oldTestamentBooks ? 1 : 2);
-        key_->setBook(static_cast<char>(book < oldTestamentBooks ? book + 1 : book - oldTestamentBooks + 1));
-        key_->setChapter(chapter);
-        key_->setVerse(verse);
+        key.setTestament(book < oldTestamentBooks ? 1 : 2);
+        key.setBook(static_cast<char>(book < oldTestamentBooks ? book + 1 : book - oldTestamentBooks + 1));
+        key.setChapter(chapter);
+        key.setVerse(verse);
     }
 
     sword::SWModule& module_;
     QString name_;
     std::unique_ptr<sword::SWKey> keyOwner_;
     sword::VerseKey* key_ = nullptr;
+    std::unique_ptr<sword::VerseKey> previousKey_;
     const sword::VersificationMgr::System* system_ = nullptr;
+    const bool osis_;
 };
 
 } // namespace
 
-ScriptureText SwordLibrary::read(const QString& name, const std::function<void(const QString&)>& onBook)
+ScriptureText SwordLibrary::read(const QString& name, const BookProgress& onBook)
 {
     sword::SWModule* module = bibleModule(*manager_, name);
-    if (filtered_.insert(module).second)
-        module->addRawFilter(softBreaks_.get());
     BookReader first(*module, name);
     const sword::VersificationMgr::System& system = first.system();
 
@@ -373,7 +323,6 @@ ScriptureText SwordLibrary::read(const QString& name, const std::function<void(c
         split = std::max(split, 1);
         secondManager = plainManager();
         sword::SWModule* secondModule = bibleModule(*secondManager, name);
-        secondModule->addRawFilter(softBreaks_.get());
         second = std::make_unique<BookReader>(*secondModule, name);
         first.touch(0);
         second->touch(split);

@@ -10,10 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include <set>
-
 namespace sword {
-class SWFilter;
 class SWMgr;
 class SWModule;
 }
@@ -26,9 +23,10 @@ struct ModuleInfo {
     QString description;
 };
 
-// The installed SWORD modules (the system's and the user's own module folders), read through
-// SWORD's own plain-text rendering with notes, headings, cross references, Strong's numbers and
-// morphology switched off.
+// The installed SWORD modules (the system's and the user's own module folders). OSIS modules are
+// read from their stored entries by this program's OSIS rules, so that a module gives the rows its
+// OSIS file gives, whatever its conf says; ThML and GBF modules through SWORD's own plain
+// rendering with notes, headings, cross references, Strong's numbers and morphology switched off.
 class SwordLibrary {
 public:
     SwordLibrary();
@@ -48,10 +46,7 @@ public:
     static QString localeBookName(const QString& locale, const QString& englishName);
 
 private:
-    // Declared before the manager: the modules it owns use the filter until they are gone.
-    std::unique_ptr<sword::SWFilter> softBreaks_;
     std::unique_ptr<sword::SWMgr> manager_;
-    std::set<sword::SWModule*> filtered_;
 };
 
 } // namespace import

@@ -4,11 +4,12 @@
 #include "import/ImportError.h"
 #include "import/Interrupt.h"
 #include "import/MarkupNames.h"
+#include "import/Utf8File.h"
+#include "import/VerseText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <optional>
 
@@ -231,10 +232,9 @@ public:
 
     void read(const QByteArray& bytes)
     {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        source_ = decoder(bytes);
-        if (decoder.hasError())
-            fail(QStringLiteral("%1 is not UTF-8 text").arg(name_));
+        if (const QString problem = utf8Problem(name_, bytes); !problem.isEmpty())
+            fail(problem);
+        source_ = QString::fromUtf8(bytes);
         if (source_.startsWith(QChar(0xFEFF))) {
             source_.remove(0, 1);
             bomSkipped_ = true;
@@ -526,14 +526,6 @@ bool hasUsfmName(const QString& name)
     return name.endsWith(QLatin1String(".usfm"), Qt::CaseInsensitive) || name.endsWith(QLatin1String(".sfm"), Qt::CaseInsensitive);
 }
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    return file.readAll();
-}
-
 } // namespace
 
 bool isUsfmFile(const QString& path)
@@ -573,7 +565,7 @@ ScriptureText readUsfm(const QString& path, const BookProgress& onBook)
 
     ScriptureText text;
     for (const QString& file : files)
-        readUsfmBook(file, readBytes(file), text, onBook);
+        readUsfmBook(file, readFileBytes(file, QString()), text, onBook);
     // Files come in name order; the books' canonical order is restored when rows are made.
     return text;
 }

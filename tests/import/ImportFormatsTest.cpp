@@ -15,18 +15,18 @@
 
 namespace {
 
-// Notes, headings, Strong's words, quotations and added words stand between words without
-// spaces, as the field's files have them.
+// Notes, headings, Strong's words, quotations and added words stand between words; the space
+// between two words is the source's own, on either side of the markup.
 const char* const osisText = R"(<?xml version="1.0" encoding="UTF-8"?>
 <osis xmlns="http://www.bibletechnologies.net/2003/OSIS/namespace">
 <osisText osisIDWork="Tiny" xml:lang="de">
 <header><work osisWork="Tiny"><title>Tiny</title></work></header>
 <div type="book" osisID="Gen">
 <chapter osisID="Gen.1">
-<verse osisID="Gen.1.1">In the beginning <w lemma="strong:H0430">God</w><note placement="foot">Hebrew Elohim.</note><w lemma="strong:H1254" morph="x">created</w> the heavens and the earth.</verse>
-<verse osisID="Gen.1.2">He said,<q who="x">“Go.”</q>Then he went.</verse>
+<verse osisID="Gen.1.1">In the beginning <w lemma="strong:H0430">God</w><note placement="foot">Hebrew Elohim.</note> <w lemma="strong:H1254" morph="x">created</w> the heavens and the earth.</verse>
+<verse osisID="Gen.1.2">He said, <q who="x">“Go.”</q> Then he went.</verse>
 <title type="section">Light</title>
-<verse osisID="Gen.1.3">Let there be<transChange type="added">light</transChange>, and there was light.</verse>
+<verse osisID="Gen.1.3">Let there be <transChange type="added">light</transChange>, and there was light.</verse>
 </chapter>
 <chapter osisID="Gen.2">
 <verse osisID="Gen.2.1">Thus the heavens were finished, &amp;c.<note type="crossReference"><reference osisRef="Exod.20.11">Exod 20:11</reference></note></verse>
@@ -61,7 +61,7 @@ const char* const zefaniaText = R"(<?xml version="1.0" encoding="utf-8"?>
 <INFORMATION><title>Tiny</title><language>de</language></INFORMATION>
 <BIBLEBOOK bnumber="1" bname="Genesis">
 <CHAPTER cnumber="1">
-<VERS vnumber="1">In the beginning <gr str="430">God</gr><NOTE>Hebrew Elohim.</NOTE>created the heavens and the earth.</VERS>
+<VERS vnumber="1">In the beginning <gr str="430">God</gr><NOTE>Hebrew Elohim.</NOTE> created the heavens and the earth.</VERS>
 <VERS vnumber="2">He said, “Go.” Then he went.</VERS>
 <CAPTION>Light</CAPTION>
 <VERS vnumber="3">Let there be <STYLE css="font-style:italic">light</STYLE>, and there was light.</VERS>
@@ -173,17 +173,37 @@ TEST_F(ImportFormats, OsisModuleUsfmAndZefaniaGiveTheSameRows)
     }
 }
 
-TEST_F(ImportFormats, BookNamesComeFromTheSourceLanguageAFileOrSingleNames)
+TEST_F(ImportFormats, BookNamesComeFromTheTablesLanguageTheSourcesOrEnglishAndTheChoiceIsSaid)
 {
-    // The module says Lang=de: German names without being asked.
-    ASSERT_EQ(import({db(), QStringLiteral("bible"), QStringLiteral("TinyTest")}).exitCode, 0);
-    EXPECT_EQ(std::get<0>(readRows(database_, "bible").front()), "1. Mose");
+    // The module says Lang=de; USFM declares no language. SWORD has Indonesian names but no
+    // Hindi ones.
+    const struct {
+        const char* table;
+        const char* source;   // "module" or "usfm"
+        const char* genesis;
+        const char* note;     // a regular expression the terminal line matches; empty: no line
+    } cases[] = {
+        {"bible", "module", "Kejadian", ""},
+        {"bible_jerman", "usfm", "1. Mose", ""},
+        {"bible_hindi", "module", "1. Mose", "bible_hindi: SWORD has no book names in the table's language \\(hi\\); the source's language \\(de\\)"},
+        {"bible_hindi", "usfm", "Genesis", "bible_hindi: SWORD has no book names in the table's language \\(hi\\); English names are used"},
+        {"own_table", "module", "1. Mose", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " from " + c.source);
+        const QString source = QLatin1String(c.source) == QLatin1String("module") ? QStringLiteral("TinyTest") : QString::fromStdString(usfm_);
+        const ImportResult result = import({QStringLiteral("--any-table"), db(), QString::fromLatin1(c.table), source});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(std::get<0>(readRows(database_, c.table).front()), c.genesis);
+        if (*c.note)
+            EXPECT_TRUE(result.err.contains(QRegularExpression(QString::fromUtf8(c.note)))) << result.err.toStdString();
+        else
+            EXPECT_FALSE(result.err.contains(QLatin1String("note:"))) << result.err.toStdString();
+    }
+}
 
-    // USFM declares no language: English, and a note says so only when a language is unknown.
-    ImportResult usfm = import({db(), QStringLiteral("bible"), QString::fromStdString(usfm_)});
-    ASSERT_EQ(usfm.exitCode, 0) << usfm.err.toStdString();
-    EXPECT_EQ(std::get<0>(readRows(database_, "bible").front()), "Genesis");
-
+TEST_F(ImportFormats, BookNamesFromAFileOrSingleNames)
+{
     // A file of 66 names (a Hausa list, say), with one name changed on the command line.
     QByteArray names;
     for (int i = 1; i <= 66; ++i)

@@ -21,7 +21,8 @@ struct ModuleCase {
     const char* module;
     const char* bookNames;
     // Verses that hold text: each module leaves a few verses of its versification empty (the WEB
-    // Romans 16:26-27, for one), and those get no row.
+    // Romans 16:26-27, for one), or holds only a note in them (the WEB Acts 8:37) or only the end
+    // of a chapter (the RV Jonah 1:17, which its versification does not have), and those get no row.
     size_t rows;
     const char* genesis;
     const char* genesis_1_1;
@@ -29,11 +30,11 @@ struct ModuleCase {
 };
 
 const ModuleCase modules[] = {
-    {"bible", "engWEB2015eb", "en", 31100, "Genesis", "In the beginning, God created the heavens and the earth.",
+    {"bible", "engWEB2015eb", "en", 31095, "Genesis", "In the beginning, God created the heavens and the earth.",
      "Revelation of John"},
     {"bible_jerman", "engKJV2006eb", "de", 31102, "1. Mose", "In the beginning God created the heaven and the earth.",
      "Offenbarung"},
-    {"bible_spanyol", "spaRV1909eb", "es", 31096, "Génesis", "EN el principio crió Dios los cielos y la tierra.",
+    {"bible_spanyol", "spaRV1909eb", "es", 31084, "Génesis", "EN el principio crió Dios los cielos y la tierra.",
      "Apocalipsis"},
     {"bible_ibrani", "engKJV2006eb", "he", 31102, "בראשית", "In the beginning God created the heaven and the earth.",
      "התגלות"},

@@ -1,9 +1,11 @@
 #include "ImportRunner.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 
 #include <sqlite3.h>
 
@@ -102,5 +104,25 @@ std::string leftoverMarkup(const std::string& verse)
                 return "escape " + verse.substr(i, j + 1 - i);
         }
     }
+    return {};
+}
+
+std::string makeSwordModule(const std::string& swordPath, const std::string& osisFile, const std::string& name,
+                            const QByteArray& conf)
+{
+    const QString osis2mod = QStandardPaths::findExecutable(QStringLiteral("osis2mod"));
+    if (osis2mod.isEmpty())
+        return "osis2mod (libsword-utils) is not installed";
+    const std::string data = "modules/texts/rawtext/" + name;
+    QDir().mkpath(QString::fromStdString(swordPath + "/" + data));
+    QDir().mkpath(QString::fromStdString(swordPath + "/mods.d"));
+    // SWORD looks for its locales beside the module folder it was pointed at.
+    QFile::link(QStringLiteral("/usr/share/sword/locales.d"), QString::fromStdString(swordPath + "/locales.d"));
+    QProcess process;
+    process.start(osis2mod, {QString::fromStdString(swordPath + "/" + data), QString::fromStdString(osisFile)});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return "osis2mod failed: " + process.readAllStandardError().toStdString() + process.readAllStandardOutput().toStdString();
+    writeFile(swordPath + "/mods.d/" + name + ".conf",
+              "[" + QByteArray::fromStdString(name) + "]\nDataPath=./" + QByteArray::fromStdString(data) + "/\nModDrv=RawText\n" + conf);
     return {};
 }

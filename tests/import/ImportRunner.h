@@ -36,3 +36,9 @@ void writeFile(const std::string& path, const QByteArray& bytes);
 // What markup or its handling would leave in a verse: a tag's brackets, an escape, a run of
 // spaces, a space at either end, a tab or line end, this program's own stand-ins. Empty if none.
 std::string leftoverMarkup(const std::string& verse);
+
+// Makes a SWORD module of an OSIS file with osis2mod, in `swordPath` (a private module folder,
+// with SWORD's locales linked in) under mods.d/<name>.conf; `conf` is the conf after its first
+// line. Returns what went wrong, or an empty string.
+std::string makeSwordModule(const std::string& swordPath, const std::string& osisFile, const std::string& name,
+                            const QByteArray& conf);

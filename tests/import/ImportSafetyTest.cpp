@@ -206,7 +206,24 @@ const BadInput badInputs[] = {
          write(t.path("latin1/GEN.usfm"), "\\id GEN\n\\c 1\n\\v 1 G\xe9n\xe8se\n");
          return QStringList{db, "bible", t.q(t.path("latin1"))};
      },
-     "GEN\\.usfm is not UTF-8 text"},
+     "GEN\\.usfm:3:7: not UTF-8 text \\(byte 0xE9\\)"},
+    {"an XML file that is not UTF-8: the bad byte's own line and column",
+     [](ImportSafety& t, const QString& db) {
+         QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XMLBIBLE><BIBLEBOOK bnumber=\"1\"><CHAPTER cnumber=\"1\">\n";
+         for (int v = 1; v <= 13; ++v)
+             xml += "<VERS vnumber=\"" + QByteArray::number(v) + "\">\xe0\xa4\x86\xe0\xa4\xa6\xe0\xa4\xbf</VERS>\n";
+         xml += "<VERS vnumber=\"14\">G\xe9n\xe8se</VERS>\n</CHAPTER></BIBLEBOOK></XMLBIBLE>\n";
+         write(t.path("latin1.xml"), xml);
+         return QStringList{db, "bible", t.q(t.path("latin1.xml"))};
+     },
+     "latin1\\.xml:16:21: not UTF-8 text \\(byte 0xE9\\)"},
+    {"an unknown OSIS book name beside valid books",
+     [](ImportSafety& t, const QString& db) {
+         write(t.path("typo.osis.xml"), "<osis><osisText>\n<verse osisID=\"Gen.1.1\">a</verse>\n"
+                                         "<verse osisID=\"Gnesis.1.2\">b</verse></osisText></osis>");
+         return QStringList{db, "bible", t.q(t.path("typo.osis.xml"))};
+     },
+     "typo\\.osis\\.xml:3:\\d+: unknown OSIS book name \"Gnesis\""},
     {"folder without USFM files",
      [](ImportSafety& t, const QString& db) {
          QDir().mkpath(t.q(t.path("empty")));
@@ -268,9 +285,9 @@ const BadInput badInputs[] = {
     {"two books named alike",
      [](ImportSafety& t, const QString& db) {
          write(t.path("two.osis.xml"), "<osis><verse osisID=\"Gen.1.1\">a</verse><verse osisID=\"Exod.1.1\">b</verse></osis>");
-         return QStringList{"--book", "2", "Genesis", db, "bible", t.q(t.path("two.osis.xml"))};
+         return QStringList{"--book", "2", "Kejadian", db, "bible", t.q(t.path("two.osis.xml"))};
      },
-     "books Gen and Exod would both be named \"Genesis\""},
+     "books Gen and Exod would both be named \"Kejadian\""},
     {"not an edition table",
      [](ImportSafety& t, const QString& db) { return QStringList{db, "Bible", t.q(t.path("good.osis.xml"))}; },
      "Bible is not one of the 26 edition tables", 2},
@@ -360,7 +377,7 @@ TEST_F(ImportSafety, AFileHeldOpenByTheReaderIsReportedAndLeftAlone)
     const ImportResult result = runImport({db(), "bible", q(path("good.osis.xml"))});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(readRows(database_, "bible"),
-              (std::vector<Row>{{"Genesis", 1, 1, "In the beginning."}, {"Genesis", 1, 2, "The earth."}}));
+              (std::vector<Row>{{"Kejadian", 1, 1, "In the beginning."}, {"Kejadian", 1, 2, "The earth."}}));
     EXPECT_TRUE(result.out.contains("wrote bible to")) << result.out.toStdString();
     EXPECT_TRUE(result.out.contains("2 rows, 1 book, 1 chapter in ")) << result.out.toStdString();
 }

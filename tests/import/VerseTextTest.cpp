@@ -1,5 +1,5 @@
-// Where markup stood between two pieces of verse text: a space between words, none next to
-// punctuation; white space runs collapsed; code points kept as they are.
+// A verse's white space: runs of layout white space become one space and the ends are trimmed;
+// every other character, no-break and ideographic spaces included, is kept as stored.
 
 #include "import/VerseText.h"
 
@@ -9,31 +9,34 @@ namespace {
 
 struct Case {
     const char* name;
-    std::u16string raw;   // \1 marks a soft break
+    std::u16string raw;
     std::u16string expected;
 };
 
 const Case cases[] = {
-    {"a note between two words keeps them apart", u"God\1created", u"God created"},
-    {"a note before punctuation leaves no space", u"twenty gerahs\1); half", u"twenty gerahs); half"},
-    {"after a comma, before a word", u"Moses,\1and said", u"Moses, and said"},
-    {"before an opening quote", u"he said,\1\u201CGo", u"he said, \u201CGo"},
-    {"after an opening mark", u"\u00BF\1no es", u"\u00BFno es"},
-    {"before a closing quote", u"Omega,\1\u201D says", u"Omega,\u201D says"},
-    {"next to a space already there", u"Bdellium\1 and", u"Bdellium and"},
-    {"several marks in a row count once", u"a\1\1\1b", u"a b"},
-    {"at the ends: nothing", u"\1a b\1", u"a b"},
     {"white space runs collapse and the ends are trimmed", u"  a \t\r\n b   c  ", u"a b c"},
-    {"no-break spaces and combining marks kept as stored", u"\u05D1\u05BC\u05B0 e\u0301\u00A0x", u"\u05D1\u05BC\u05B0 e\u0301\u00A0x"},
-    {"empty", u"\1 \1", u""},
+    {"text without spaces stays without them", u"太初有道，道与神同在。", u"太初有道，道与神同在。"},
+    {"no space is made before a danda", u"वचन था।", u"वचन था।"},
+    {"tsheg and shad as stored", u"ཐོག་མར་\n གསུང་ཡོད།", u"ཐོག་མར་ གསུང་ཡོད།"},
+    {"no-break, ideographic spaces and combining marks kept as stored",
+     u"\u05D1\u05BC\u05B0 e\u0301\u00A0x\u3000y", u"\u05D1\u05BC\u05B0 e\u0301\u00A0x\u3000y"},
+    {"a line end between words is one space", u"Arabic\u060C\nline", u"Arabic\u060C line"},
+    {"only white space", u" \t\n ", u""},
 };
 
-TEST(VerseText, SoftBreaksAndWhiteSpace)
+TEST(VerseText, WhiteSpaceRunsCollapseAndNothingElseChanges)
 {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(import::VerseText::finished(QString::fromStdU16String(c.raw)), QString::fromStdU16String(c.expected));
     }
+    // Built piece by piece, with line breaks from markup between the pieces.
+    import::VerseText text;
+    text.append(u"ในปฐมกาล");
+    text.separator();
+    text.append(u" พระเจ้า ");
+    text.separator();
+    EXPECT_EQ(text.finish(), QStringLiteral("ในปฐมกาล พระเจ้า"));
 }
 
 } // namespace

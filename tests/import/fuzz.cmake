@@ -1,22 +1,46 @@
-# libFuzzer target for the USFM reader, built only in the clang sanitizer build and seeded with
-# the USFM test fixtures. Like the wrap target, the reader's sources are compiled into the target
-# so that libFuzzer's coverage sees them. Inputs it finds stay in memory: nothing is written
-# beside the fixtures, and a crash is saved in the build folder.
+# libFuzzer targets for the USFM, the OSIS and the Zefania reader, built only in the clang
+# sanitizer build. The readers' sources are compiled into each target so that libFuzzer's coverage
+# sees them; the test fixtures and the small files in fuzz/*-seeds start the search, and what the
+# fuzzer finds (a crash included) goes to the build tree, never beside the fixtures.
 if(PUSTAKORA_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  add_executable(usfm_fuzz
-    ${CMAKE_CURRENT_LIST_DIR}/fuzz/UsfmFuzz.cpp
-    ${PROJECT_SOURCE_DIR}/src/import/UsfmSource.cpp
+  pkg_check_modules(SWORD_FOR_FUZZ REQUIRED IMPORTED_TARGET sword)
+  set(_reader_sources
     ${PROJECT_SOURCE_DIR}/src/import/Canon.cpp
     ${PROJECT_SOURCE_DIR}/src/import/Interrupt.cpp
-    ${PROJECT_SOURCE_DIR}/src/import/ScriptureText.cpp)
-  target_include_directories(usfm_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(usfm_fuzz PRIVATE Qt6::Core)
-  target_compile_options(usfm_fuzz PRIVATE -fsanitize=fuzzer)
-  target_link_options(usfm_fuzz PRIVATE -fsanitize=fuzzer)
+    ${PROJECT_SOURCE_DIR}/src/import/ScriptureText.cpp
+    ${PROJECT_SOURCE_DIR}/src/import/Utf8File.cpp
+    ${PROJECT_SOURCE_DIR}/src/import/VerseText.cpp
+    ${PROJECT_SOURCE_DIR}/src/import/XmlDocument.cpp)
+
+  add_executable(usfm_fuzz ${CMAKE_CURRENT_LIST_DIR}/fuzz/UsfmFuzz.cpp
+    ${PROJECT_SOURCE_DIR}/src/import/UsfmSource.cpp ${_reader_sources})
   file(GLOB _usfm_seeds CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/fixtures/usfm/*.usfm)
   list(JOIN _usfm_seeds "," _usfm_seed_list)
   add_test(NAME usfm_fuzz
     COMMAND usfm_fuzz -seed=1 -runs=200000 -max_total_time=60 -max_len=8192
             -dict=${CMAKE_CURRENT_LIST_DIR}/fuzz/usfm.dict -seed_inputs=${_usfm_seed_list}
             -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/usfm_fuzz-)
+
+  foreach(format IN ITEMS osis zefania)
+    if(format STREQUAL "osis")
+      set(_reader ${PROJECT_SOURCE_DIR}/src/import/OsisSource.cpp)
+      set(_fuzz ${CMAKE_CURRENT_LIST_DIR}/fuzz/OsisFuzz.cpp)
+    else()
+      set(_reader ${PROJECT_SOURCE_DIR}/src/import/ZefaniaSource.cpp)
+      set(_fuzz ${CMAKE_CURRENT_LIST_DIR}/fuzz/ZefaniaFuzz.cpp)
+    endif()
+    add_executable(${format}_reader_fuzz ${_fuzz} ${_reader} ${_reader_sources})
+    set(_found ${CMAKE_CURRENT_BINARY_DIR}/${format}-fuzz-corpus)
+    file(MAKE_DIRECTORY ${_found})
+    add_test(NAME ${format}_reader_fuzz
+      COMMAND ${format}_reader_fuzz -seed=1 -runs=200000 -max_total_time=60 -max_len=4096
+              ${_found} ${CMAKE_CURRENT_LIST_DIR}/fuzz/${format}-seeds)
+  endforeach()
+
+  foreach(target IN ITEMS usfm_fuzz osis_reader_fuzz zefania_reader_fuzz)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_LIST_DIR})
+    target_link_libraries(${target} PRIVATE Qt6::Core PkgConfig::SWORD_FOR_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  endforeach()
 endif()

@@ -1,0 +1,108 @@
+#include "import/BookNames.h"
+
+#include "import/Canon.h"
+#include "import/ImportError.h"
+#include "import/SwordLibrary.h"
+#include "import/Utf8File.h"
+
+#include <QFileInfo>
+
+#include <optional>
+#include <utility>
+
+namespace import {
+
+namespace {
+
+QStringList namesFromFile(const QString& path)
+{
+    QStringList lines = readUtf8File(path, QStringLiteral("the book names file")).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    if (lines.size() != canonBookCount)
+        fail(QStringLiteral("book names file %1 has %2 lines; it needs 66, one name a line, Genesis to Revelation")
+                 .arg(path)
+                 .arg(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].trimmed().isEmpty())
+            fail(QStringLiteral("%1:%2: empty book name (%3)").arg(path).arg(i + 1).arg(QLatin1String(canonBooks[i].englishName)));
+    return lines;
+}
+
+// A source's language tag ("en-US", "zh-Hans") as a SWORD locale name.
+QString localeName(QString language)
+{
+    language.replace(QLatin1Char('-'), QLatin1Char('_'));
+    return language;
+}
+
+BookNames defaultNames(const TableRequest& request, const ScriptureText& text, const std::function<void(const QString&)>& note)
+{
+    const QString tableLanguage = editionLanguage(request.table);
+    if (!tableLanguage.isEmpty())
+        if (std::optional<QStringList> names = SwordLibrary::localeBookNames(tableLanguage))
+            return {std::move(*names), tableLanguage};
+
+    const QString sourceLanguage = localeName(text.language);
+    QString missing;
+    if (!tableLanguage.isEmpty())
+        missing = QStringLiteral("the table's language (%1)").arg(tableLanguage);
+    if (!sourceLanguage.isEmpty() && sourceLanguage != tableLanguage) {
+        if (std::optional<QStringList> names = SwordLibrary::localeBookNames(sourceLanguage)) {
+            if (!missing.isEmpty())
+                note(QStringLiteral("%1: SWORD has no book names in %2; the source's language (%3) names the books (see "
+                                    "--book-names)")
+                         .arg(request.table, missing, sourceLanguage));
+            return {std::move(*names), sourceLanguage};
+        }
+        missing += (missing.isEmpty() ? QString() : QStringLiteral(" nor in ")) + QStringLiteral("the language \"%1\" of %2").arg(text.language, request.source);
+    }
+    if (!missing.isEmpty())
+        note(QStringLiteral("%1: SWORD has no book names in %2; English names are used (see --book-names)").arg(request.table, missing));
+    return {*SwordLibrary::localeBookNames(QStringLiteral("en")), QString()};
+}
+
+} // namespace
+
+QString editionLanguage(const QString& table)
+{
+    static const std::pair<const char*, const char*> languages[] = {
+        {"bible", "id"},         {"bible_hindi", "hi"},   {"bible_china", "zh_Hans"},   {"bible_french", "fr"},
+        {"bible_italia", "it"},  {"bible_belanda", "nl"}, {"bible_verses_ckjv_sds", "zh_Hans"},
+        {"bible_jerman", "de"},  {"bible_spanyol", "es"}, {"bible_portugis", "pt"},     {"bible_vietnam", "vi"},
+        {"bible_indonesia_tm", "id"}, {"bible_indonesia_tb", "id"}, {"bible_rusia", "ru"}, {"bible_arab", "ar"},
+        {"bible_afri", "af"},    {"bible_bengali", "bn"}, {"bible_tibetan", "bo"},     {"bible_cekoslowakia", "cs"},
+        {"bible_persian", "fa"}, {"bible_finland", "fi"}, {"bible_gujarati", "gu"},     {"bible_hausa", "ha"},
+        {"bible_ibrani", "he"},  {"bible_haiti", "ht"},   {"bible_hungaria", "hu"},
+    };
+    for (const auto& [name, language] : languages)
+        if (table == QLatin1String(name))
+            return QString::fromLatin1(language);
+    return {};
+}
+
+BookNames chooseBookNames(const TableRequest& request, const ScriptureText& text, const std::function<void(const QString&)>& note)
+{
+    BookNames names;
+    const QString& choice = request.bookNames;
+    if (!choice.isEmpty() && (QFileInfo(choice).isFile() || choice.contains(QLatin1Char('/')) || choice.contains(QLatin1Char('.')))) {
+        names.canon = namesFromFile(choice);
+    } else if (!choice.isEmpty()) {
+        const std::optional<QStringList> fromLocale = SwordLibrary::localeBookNames(choice);
+        if (!fromLocale)
+            fail(QStringLiteral("SWORD has no locale named %1 and there is no file of that name; the locales are in "
+                                "/usr/share/sword/locales.d")
+                     .arg(choice));
+        names = {*fromLocale, choice};
+    } else {
+        names = defaultNames(request, text, note);
+    }
+    for (const auto& [number, name] : request.bookOverrides)
+        names.canon[number - 1] = name;
+    return names;
+}
+
+} // namespace import

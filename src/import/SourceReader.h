@@ -1,0 +1,35 @@
+#pragma once
+
+#include "import/ScriptureText.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace import {
+
+class SwordLibrary;
+
+// Reads a named source with the reader for its kind (a folder of USFM files, an OSIS or Zefania
+// file, an installed SWORD module), each source once however many tables it fills.
+class SourceReader {
+public:
+    // `onBook` hears the source's name and each book as reading reaches it.
+    explicit SourceReader(std::function<void(const QString& source, const QString& book)> onBook);
+    ~SourceReader();
+    SourceReader(const SourceReader&) = delete;
+    SourceReader& operator=(const SourceReader&) = delete;
+
+    const ScriptureText& read(const QString& name);
+
+private:
+    SwordLibrary& sword();
+
+    std::function<void(const QString&, const QString&)> onBook_;
+    std::unique_ptr<SwordLibrary> sword_;
+    std::map<QString, ScriptureText> read_;
+};
+
+} // namespace import

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "import/Progress.h"
+#include "import/ScriptureText.h"
+#include "import/XmlDocument.h"
+
+#include <QString>
+
+
+namespace import {
+
+// Zefania: BIBLEBOOK bnumber / CHAPTER cnumber / VERS vnumber; notes, cross references and
+// media left out. A verse range (vnumber="3-4") is one row under its first verse.
+ScriptureText readZefania(const XmlDocument& document, const BookProgress& onBook);
+
+} // namespace import

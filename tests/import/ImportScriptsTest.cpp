@@ -1,0 +1,190 @@
+// The same verses, in the editions' own scripts, through every format: an OSIS file, the same
+// file made into a SWORD module (with a conf that names no filters), a USFM folder and a Zefania
+// file. A note, a cross reference or markup that is left out adds no space, and every format
+// gives the same rows.
+
+#include "ImportRunner.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QString>
+
+#include <map>
+
+namespace {
+
+// In `source`: ^ a footnote, @ a cross reference, {..} added words, [..] emphasis; all touch the
+// text beside them exactly as the case has it.
+struct ScriptCase {
+    const char* name;
+    const char* source;
+    const char* expected;
+};
+
+const ScriptCase cases[] = {
+    {"Latin: words apart only where the source has a space", "In the beginning God^ created the [heavens]@ and the {earth}.",
+     "In the beginning God created the heavens and the earth."},
+    {"Latin: a note before a comma", "God saw the light^, and saw that it was good.", "God saw the light, and saw that it was good."},
+    {"Devanagari: no space before the danda", "आदि में वचन था^। और वचन परमेश्वर के साथ {था}@।",
+     "आदि में वचन था। और वचन परमेश्वर के साथ था।"},
+    {"Chinese: no spaces, fullwidth punctuation", "太初有道^，道与神同在，道就是神。万物是藉着{他}造的@。",
+     "太初有道，道与神同在，道就是神。万物是藉着他造的。"},
+    {"Tibetan: tsheg and shad", "ཐོག་མར་^གསུང་[ཡོད]@།", "ཐོག་མར་གསུང་ཡོད།"},
+    {"Arabic: Arabic comma and question mark", "في البدء كان الكلمة^، والكلمة كان عند {الله}@؟",
+     "في البدء كان الكلمة، والكلمة كان عند الله؟"},
+    {"Hebrew: maqaf and sof pasuq", "בְּרֵאשִׁית בָּרָא אֱלֹהִים^ אֵת הַשָּׁמַיִם וְאֵת^־{הָאָרֶץ}@׃",
+     "בְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם וְאֵת־הָאָרֶץ׃"},
+    {"Thai: no spaces between words", "ในปฐมกาล^พระเจ้าทรง[เนรมิต]สร้างฟ้า{และ}แผ่นดินโลก@",
+     "ในปฐมกาลพระเจ้าทรงเนรมิตสร้างฟ้าและแผ่นดินโลก"},
+    {"white space runs collapse, the ends are trimmed", "  Darkness \t was\n on the  deep.^ ", "Darkness was on the deep."},
+};
+
+struct Markup {
+    const char* note;
+    const char* crossReference;
+    const char* addedStart;
+    const char* addedEnd;
+    const char* emphasisStart;
+    const char* emphasisEnd;
+};
+
+QString render(const char* source, const Markup& markup)
+{
+    QString out;
+    for (const QChar c : QString::fromUtf8(source)) {
+        switch (c.unicode()) {
+        case '^': out += QString::fromUtf8(markup.note); break;
+        case '@': out += QString::fromUtf8(markup.crossReference); break;
+        case '{': out += QString::fromUtf8(markup.addedStart); break;
+        case '}': out += QString::fromUtf8(markup.addedEnd); break;
+        case '[': out += QString::fromUtf8(markup.emphasisStart); break;
+        case ']': out += QString::fromUtf8(markup.emphasisEnd); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+const Markup osisMarkup = {"<note placement=\"foot\">टिप्पणी note 注</note>",
+                           "<note type=\"crossReference\"><reference osisRef=\"John.1.1\">John 1:1</reference></note>",
+                           "<transChange type=\"added\">", "</transChange>", "<hi type=\"italic\">", "</hi>"};
+const Markup usfmMarkup = {"\\f + \\fr 1:1 \\ft टिप्पणी note 注\\f*", "\\x - \\xo 1:1 \\xt John 1:1\\x*", "\\add ", "\\add*",
+                           "\\it ", "\\it*"};
+const Markup zefaniaMarkup = {"<NOTE type=\"x-studynote\">टिप्पणी note 注</NOTE>", "<XREF mscope=\"43;1;1\"/>",
+                              "<STYLE css=\"font-style:italic\">", "</STYLE>", "<STYLE fs=\"italic\">", "</STYLE>"};
+
+// Psalm 23:3-4, stored once: one row under verse 3. A verse of nothing but a note: no row.
+const char* const rangeText = "He restores my soul.";
+
+QByteArray osisFile()
+{
+    QString verses;
+    int number = 1;
+    for (const ScriptCase& c : cases)
+        verses += QStringLiteral("<verse osisID=\"Gen.1.%1\">%2</verse>\n").arg(number++).arg(render(c.source, osisMarkup));
+    verses += QStringLiteral("<verse osisID=\"Gen.1.%1\">%2</verse>\n").arg(number).arg(QString::fromUtf8(osisMarkup.note));
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<osis xmlns=\"http://www.bibletechnologies.net/2003/OSIS/namespace\">\n"
+                           "<osisText osisIDWork=\"Scripts\" xml:lang=\"en\">\n"
+                           "<header><work osisWork=\"Scripts\"><title>Scripts</title></work></header>\n"
+                           "<div type=\"book\" osisID=\"Gen\"><chapter osisID=\"Gen.1\">\n")
+            + verses
+            + QStringLiteral("</chapter></div>\n<div type=\"book\" osisID=\"Ps\"><chapter osisID=\"Ps.23\">\n"
+                             "<verse osisID=\"Ps.23.1\">The Lord is my shepherd.</verse>\n"
+                             "<verse osisID=\"Ps.23.3 Ps.23.4\">%1</verse>\n"
+                             "<verse osisID=\"Ps.23.5\">You prepare a table.</verse>\n"
+                             "</chapter></div>\n</osisText>\n</osis>\n")
+                  .arg(QString::fromUtf8(rangeText)))
+        .toUtf8();
+}
+
+QByteArray usfmGenesis()
+{
+    QString text = QStringLiteral("\\id GEN Scripts\n\\c 1\n\\p\n");
+    int number = 1;
+    for (const ScriptCase& c : cases)
+        text += QStringLiteral("\\v %1 %2\n").arg(number++).arg(render(c.source, usfmMarkup));
+    text += QStringLiteral("\\v %1 %2\n").arg(number).arg(QString::fromUtf8(usfmMarkup.note));
+    return text.toUtf8();
+}
+
+QByteArray usfmPsalms()
+{
+    return QByteArray("\\id PSA\n\\c 23\n\\q1\n\\v 1 The Lord is my shepherd.\n\\q1\n\\v 3-4 ") + rangeText
+         + "\n\\q1\n\\v 5 You prepare a table.\n";
+}
+
+QByteArray zefaniaFile()
+{
+    QString verses;
+    int number = 1;
+    for (const ScriptCase& c : cases)
+        verses += QStringLiteral("<VERS vnumber=\"%1\">%2</VERS>\n").arg(number++).arg(render(c.source, zefaniaMarkup));
+    verses += QStringLiteral("<VERS vnumber=\"%1\">%2</VERS>\n").arg(number).arg(QString::fromUtf8(zefaniaMarkup.note));
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLBIBLE biblename=\"Scripts\">\n"
+                           "<BIBLEBOOK bnumber=\"1\"><CHAPTER cnumber=\"1\">\n")
+            + verses
+            + QStringLiteral("</CHAPTER></BIBLEBOOK>\n<BIBLEBOOK bnumber=\"19\"><CHAPTER cnumber=\"23\">\n"
+                             "<VERS vnumber=\"1\">The Lord is my shepherd.</VERS>\n<VERS vnumber=\"3-4\">%1</VERS>\n"
+                             "<VERS vnumber=\"5\">You prepare a table.</VERS>\n</CHAPTER></BIBLEBOOK>\n</XMLBIBLE>\n")
+                  .arg(QString::fromUtf8(rangeText)))
+        .toUtf8();
+}
+
+std::vector<Row> expectedRows()
+{
+    std::vector<Row> rows;
+    int number = 1;
+    for (const ScriptCase& c : cases)
+        rows.emplace_back("Genesis", 1, number++, c.expected);
+    rows.emplace_back("Psalms", 23, 1, "The Lord is my shepherd.");
+    rows.emplace_back("Psalms", 23, 3, rangeText);
+    rows.emplace_back("Psalms", 23, 5, "You prepare a table.");
+    return rows;
+}
+
+TEST(ImportScripts, EveryFormatGivesTheSourcesOwnTextAndTheSameRows)
+{
+    TempDir dir;
+    writeFile(dir.file("scripts.osis.xml"), osisFile());
+    writeFile(dir.file("scripts.zefania.xml"), zefaniaFile());
+    QDir().mkpath(QString::fromStdString(dir.file("usfm")));
+    writeFile(dir.file("usfm/01-GEN.usfm"), usfmGenesis());
+    writeFile(dir.file("usfm/19-PSA.usfm"), usfmPsalms());
+    // The conf osis2mod's users write first: no GlobalOptionFilter lines at all.
+    const std::string sword = dir.file("sword");
+    const std::string made = makeSwordModule(sword, dir.file("scripts.osis.xml"), "Scripts",
+                                             "SourceType=OSIS\nEncoding=UTF-8\nLang=en\nDescription=Scripts\n");
+    ASSERT_EQ(made, "");
+
+    const std::string database = dir.file("scripts.db");
+    const std::map<std::string, std::string> sources = {
+        {"osis", dir.file("scripts.osis.xml")},
+        {"sword", "Scripts"},
+        {"usfm", dir.file("usfm")},
+        {"zefania", dir.file("scripts.zefania.xml")},
+    };
+    const std::vector<Row> expected = expectedRows();
+    for (const auto& [table, source] : sources) {
+        SCOPED_TRACE(table);
+        const ImportResult result = runImport(ImportRun{
+            {"--any-table", "--book-names", "en", QString::fromStdString(database), QString::fromStdString(table),
+             QString::fromStdString(source)},
+            {QStringLiteral("SWORD_PATH=") + QString::fromStdString(sword), QStringLiteral("HOME=") + QString::fromStdString(dir.path())},
+            {},
+            {}});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        const std::vector<Row> rows = readRows(database, table);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            ASSERT_LT(i, rows.size());
+            EXPECT_EQ(rows[i], expected[i]);
+        }
+        EXPECT_EQ(rows, expected);
+    }
+}
+
+} // namespace

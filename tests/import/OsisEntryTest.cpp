@@ -1,0 +1,59 @@
+// A SWORD module's stored entry is a fragment of OSIS: containers open in one verse and close in
+// another, headings are filed before the verse, a glossary may follow the last verse. Its text
+// is read by the OSIS rules all the same.
+
+#include "import/OsisSource.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    const char* name;
+    const char* entry;
+    const char* expected;   // nullptr: refused
+};
+
+const Case cases[] = {
+    {"an end whose start is in an earlier entry", "He said.</q> Then <w lemma=\"strong:H1\">he</w> went.</l>",
+     "He said. Then he went."},
+    {"a container that closes in a later entry", "<list> <item type=\"x-indent-1\">Of the sons of Phinehas,",
+     "Of the sons of Phinehas,"},
+    {"headings filed before the verse", "<div type=\"x-milestone\" subType=\"x-preverse\" sID=\"pv1\"/><title>Light</title>"
+                                        "<div sID=\"g1\" type=\"x-p\"/><div type=\"x-milestone\" subType=\"x-preverse\" eID=\"pv1\"/>"
+                                        "Let there be light.",
+     "Let there be light."},
+    {"what follows the end of the book", "Amen.<chapter eID=\"Rev.22\"/> <div eID=\"b1\" osisID=\"Rev\" type=\"book\"/>"
+                                         "<div type=\"glossary\">Aaron</div>",
+     "Amen."},
+    {"a note with a reference inside, the space after it the entry's own",
+     "God<note placement=\"foot\"><reference type=\"annotateRef\">1:1</reference>Elohim</note> created", "God created"},
+    {"nothing added between Chinese words", "<w>太初</w><note>注</note><w>有道</w>，<w>道</w>", "太初有道，道"},
+    {"no space before a danda", "वचन था<note>टिप्पणी</note>।", "वचन था।"},
+    {"character references", "&amp;c. &#x5D0;&#1489;&lt;&gt;&quot;&apos;", "&c. אב<>\"'"},
+    {"a quoted '>' inside an attribute", "<w gloss=\"a>b\">word</w>", "word"},
+    {"line breaks are white space", "first line<lb/>second<l sID=\"x\"/>third", "first line second third"},
+    {"a comment", "a <!-- not text --> b", "a b"},
+    {"nothing but a note", "<note>only</note>", ""},
+    {"a tag that never closes", "text <w lemma=\"x\"", nullptr},
+    {"an unknown character reference", "a &nbsp; b", nullptr},
+    {"a bare ampersand", "a & b", nullptr},
+};
+
+TEST(OsisEntry, FragmentsReadByTheOsisRules)
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString problem;
+        const std::optional<QString> text = import::osisEntryText(QString::fromUtf8(c.entry), &problem);
+        if (c.expected) {
+            ASSERT_TRUE(text.has_value()) << problem.toStdString();
+            EXPECT_EQ(*text, QString::fromUtf8(c.expected));
+        } else {
+            EXPECT_FALSE(text.has_value()) << text.value_or(QString()).toStdString();
+            EXPECT_FALSE(problem.isEmpty());
+        }
+    }
+}
+
+} // namespace

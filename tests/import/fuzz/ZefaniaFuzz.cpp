@@ -1,0 +1,20 @@
+// Fuzzes the Zefania reader against the properties every reading must hold. Refusing an input
+// with a message is a fine outcome.
+#include "import/ImportError.h"
+#include "import/ZefaniaSource.h"
+
+#include "fuzz/ReaderProperties.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    try {
+        const import::ScriptureText text = import::readZefania({QStringLiteral("fuzz.xml"), bytes}, [](const QString&) {});
+        import_fuzz::requireWellFormed(text);
+    } catch (const import::ImportError&) {
+    }
+    return 0;
+}
