@@ -31,6 +31,11 @@ void installInterruptHandlers()
 #endif
 }
 
+bool interruptRequested()
+{
+    return interruptFlag != 0;
+}
+
 void checkInterrupt()
 {
     if (interruptFlag)

@@ -434,8 +434,8 @@ TEST_F(ReadingWindowTest, ACraftedFileIsShownInTheErrorBoxAndTheWindowStaysUsabl
         TempDir dir;
         c.make(dir.file("holybible.db"));
         RecordingMessageBoxes caseBoxes;
-        ReadingWindow w(*windows::findReadingWindowRow(u"TForm1"),
-                        {caseBoxes, printer, [](QWidget*) { return std::make_unique<platform::ScriptedSaveFilePrompt>(); },
+        ReadingWindow w(*support::findReadingWindowRow(u"TForm1"),
+                        {caseBoxes, printer, [](QWidget*) { return std::make_unique<support::ScriptedSaveFilePrompt>(); },
                          u"Pustakora"_s},
                         dir.file("holybible.db"));
         button(w, "Button2")->click();
