@@ -83,6 +83,10 @@ void EditionWriter::open()
         failWithEngineMessage();
     // A whole Bible's pages stay in memory until the commit writes them once.
     exec("PRAGMA cache_size=10000");
+    // Debian's SQLite zeroes every freed page, which puts each page of a replaced table into the
+    // journal too and so doubles the room a replacement needs on a nearly full disk; scripture is
+    // public text, so freed pages are zeroed only where that costs no extra writing.
+    exec("PRAGMA secure_delete=FAST");
 }
 
 void EditionWriter::closeConnection()

@@ -47,18 +47,18 @@ constexpr const char* plainOptions[][2] = {
     {"Textual Variants", "Primary Reading"},
 };
 
-// osis2mod-made modules lose the space after a note that stood between two tagged words
-// ("God</w><note>…</note><w>created", "Moses,<note>…</note><w>and"). Where the entry keeps its
-// other tagged words apart with spaces, the space goes back before the next word; an entry whose
-// words touch (Chinese, Thai) is left as stored, as is any note followed by white space or
-// untagged text.
+// osis2mod-made modules lose the space after a note or added words that stood between two
+// tagged words ("God</w><note>…</note><w>created", "Moses,<note>…</note><w>and",
+// "que es</transChange><w>Ramat"). Where the entry keeps its other tagged words apart with
+// spaces, the space goes back before the next word; an entry whose words touch (Chinese, Thai) is
+// left as stored, as is any such end followed by white space or untagged text.
 QString restoreSpacesAfterNotes(QString entry)
 {
-    static const QString noteEnd = QStringLiteral("</note>");
-    if (!entry.contains(noteEnd) || !entry.contains(QLatin1String("</w> <w")))
+    if (!entry.contains(QLatin1String("</w> <w")))
         return entry;
-    for (qsizetype at = entry.indexOf(noteEnd); at >= 0; at = entry.indexOf(noteEnd, at + 1)) {
-        qsizetype j = at + noteEnd.size();
+    for (const QLatin1String end : {QLatin1String("</note>"), QLatin1String("</transChange>")}) {
+    for (qsizetype at = entry.indexOf(end); at >= 0; at = entry.indexOf(end, at + 1)) {
+        qsizetype j = at + end.size();
         // The space goes after closing punctuation that follows the note ("Omega,” says") and
         // before opening punctuation ("God, “who").
         qsizetype insertAt = j;
@@ -88,6 +88,7 @@ QString restoreSpacesAfterNotes(QString entry)
                 insertAt = j + 1;
             ++j;
         }
+    }
     }
     return entry;
 }

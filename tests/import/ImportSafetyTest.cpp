@@ -382,7 +382,8 @@ TEST_F(ImportSafety, AFileHeldOpenByTheReaderIsReportedAndLeftAlone)
     EXPECT_TRUE(result.out.contains("2 rows, 1 book, 1 chapter in ")) << result.out.toStdString();
 }
 
-const std::vector<Row> goodRows{{"Genesis", 1, 1, "In the beginning."}, {"Genesis", 1, 2, "The earth."}};
+// Imported into `bible`, so named in the main window's language.
+const std::vector<Row> goodRows{{"Kejadian", 1, 1, "In the beginning."}, {"Kejadian", 1, 2, "The earth."}};
 
 // A failed import's last line, once the file is back as it was.
 const QString nothingChanged = QStringLiteral("\nNothing was changed.\n");

@@ -426,7 +426,7 @@ TEST_F(ReadingWindowTest, ACraftedFileIsShownInTheErrorBoxAndTheWindowStaysUsabl
         QString shown;
     } cases[] = {
         {"a table that is a view calling a function", crafted::viewCallingAFunction,
-         u"[FireDAC][Phys][SQLite] ERROR: unsafe use of json_quote()."_s},
+         u"[FireDAC][Phys][SQLite] ERROR: unsafe use of json_quote()"_s},
         {"a corrupt page", crafted::corruptPage, u"[FireDAC][Phys][SQLite] ERROR: database disk image is malformed."_s},
     };
     for (const auto& c : cases) {

@@ -21,7 +21,9 @@ TEST(Utf8, CodePointsAtEachSequenceLengthMatchQtsEncoding)
         0x10000, 0x1F600, 0x10FFFF,       // four
     };
     for (const char32_t c : codePoints) {
-        const QByteArray expected = QString::fromUcs4(&c, 1).toUtf8();
+        // Behind a letter: Qt takes a leading U+FEFF for a byte order mark and drops it.
+        const char32_t withLetter[] = {U'a', c};
+        const QByteArray expected = QString::fromUcs4(withLetter, 2).toUtf8().mid(1);
         QByteArray bytes("x");
         store::appendUtf8(bytes, c);
         EXPECT_EQ(bytes, "x" + expected) << std::hex << static_cast<unsigned>(c);
