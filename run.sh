@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Installs what is missing, builds a release build with the sample scripture database, and
 # starts the program on it.
 set -euo pipefail

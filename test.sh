@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Installs what is missing, builds, and runs the whole test suite. Exits non-zero on any failure.
 # In CI (or with --sanitize) the suite runs a second time, built with clang's AddressSanitizer
 # and UndefinedBehaviorSanitizer, which also builds and runs the fuzz targets. With --windows it

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // pustakora-import against the field's own tools, each pair measured in the same run:
 //  - importing the whole World English Bible module against mod2imp exporting it;
 //  - the main window's verse search for "love" over the imported King James Version, press to

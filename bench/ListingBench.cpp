@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The verse search over a whole edition (an empty search text lists every verse) against a
 // raw scan of the same statement, and the wrapping of the resulting listing alone.
 #include "BenchEdition.h"

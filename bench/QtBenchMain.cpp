@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Entry of the benchmarks that build windows: a QApplication on the offscreen platform unless a
 // display is asked for.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Reading a whole edition through a window's query against the raw engine loop over the same
 // statement and the same connection, in turn within every iteration so that load from
 // elsewhere on the machine hits both alike.

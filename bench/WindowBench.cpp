@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The main window's verse search over a whole edition (an empty search text lists every verse),
 // from the button press to the listing painted, against a raw engine scan of the same statement
 // in the same run. Runs offscreen unless a platform is set.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # What scripts that pack or test a build need to know of it (tools/build-windows), written as
 # "name=value" lines into build-values.txt, so no script reads CMake's cache or generated files.
 set(_pustakora_values "version=${PROJECT_VERSION}\ndatabase_path=${PUSTAKORA_DATABASE_PATH}\n")

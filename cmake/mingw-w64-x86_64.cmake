@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 tool chain, POSIX threads flavour
 # (std::thread and friends need it; the win32 flavour lacks them).
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 ; Installer of the Windows program, built by tools/build-windows with makensis:
 ;   makensis -DVERSION_NSH=... -DSTAGE=... -DFILES_NSH=... -DUNFILES_NSH=... -DSAMPLE_DB=...
 ;            -DSAMPLE_DB_SHA256=... -DOUTFILE=... pustakora.nsi

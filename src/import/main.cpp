@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // pustakora-import: fills edition tables of a scripture file from SWORD modules, OSIS, USFM and
 // Zefania sources.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // One tiny text in every format pustakora-import reads: an OSIS file, the same file made into a
 // SWORD module by osis2mod, a USFM folder and a Zefania file. All must give the same rows.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The Bible modules Debian ships (sword-text-web, sword-text-kjv, sword-text-sparv), imported
 // through SWORD's own rendering: every verse with text, the text exact, nothing of the markup.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Every way an import can fail leaves the scripture file byte for byte as it was: bad input,
 // a file held open by the reader, a full disk or a file-size limit wherever it strikes, an
 // interrupt half-way through a table; a kill leaves what the next open puts back. Files made to

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The same verses, in the editions' own scripts, through every format: an OSIS file, the same
 // file made into a SWORD module (with a conf that names no filters), a USFM folder and a Zefania
 // file. A note, a cross reference or markup that is left out adds no space, and every format

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // A SWORD module's stored entry is a fragment of OSIS: containers open in one verse and close in
 // another, headings are filed before the verse, a glossary may follow the last verse. Its text
 // is read by the OSIS rules all the same.

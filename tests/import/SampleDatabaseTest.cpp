@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The sample database the build makes with pustakora-import and tools/sample-editions.map:
 // 26 edition tables, each window's default book text finding Genesis, no markup left.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // USFM as it is published: milestones, word attributes, nested and linking markers, ruby, verse
 // parts. A verse keeps its source's own text and white space; a removed note or marker never
 // adds a space, in any script.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // A verse's white space: runs of layout white space become one space and the ends are trimmed;
 // every other character, no-break and ideographic spaces included, is kept as stored.
 

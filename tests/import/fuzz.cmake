@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # libFuzzer targets for the USFM, the OSIS and the Zefania reader, built only in the clang
 # sanitizer build. The readers' sources are compiled into each target so that libFuzzer's coverage
 # sees them; the test fixtures and the small files in fuzz/*-seeds start the search, and what the

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # libFuzzer target for the line wrapping, built only in the clang sanitizer build. The wrap
 # source is compiled into the target itself so that libFuzzer's coverage sees it; the rest of
 # the program is already built with ASan and UBSan there.

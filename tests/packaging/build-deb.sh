@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Makes the Debian package from this build into a folder of its own, so a package the
 # developer made with `cpack -G DEB` in the build folder is left alone. gzip instead of the
 # release's xz: the same files, about 15 s instead of two minutes for the sample database.

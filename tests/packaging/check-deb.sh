@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # The Debian package's name, control fields and files, and the files as they unpack.
 # Usage: check-deb.sh OUTPUT_DIR VERSION DATABASE_PATH [SAMPLE_DATABASE]
 set -euo pipefail

@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 """The checked-in PNG icons are the SVG icon rendered at their sizes.
 
 Usage: check-icons.py ICON_DIR

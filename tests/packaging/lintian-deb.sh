@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Debian's package checker: no error and no warning. A program without a manual page is let
 # through for programs other than pustakora, whose page is checked to be there.
 # Usage: lintian-deb.sh OUTPUT_DIR

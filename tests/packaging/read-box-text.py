@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 """Prints the text of a program's message box as a screen reader finds it.
 
 Usage: read-box-text.py APPLICATION CAPTION

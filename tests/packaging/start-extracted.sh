@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Unpacks the package into a temporary folder (nothing is installed on this machine) and starts
 # the unpacked program on a private X display, as a desktop would: its greeting box shows with
 # its text, read through the accessibility bus as a screen reader reads it, and the greeting and

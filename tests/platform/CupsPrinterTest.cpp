@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The real printer path: the default printer through CUPS. This process's environment makes the
 // cups-pdf queue of the tests' own scheduler (tools/print-server) its default, so the printed page
 // arrives as a PDF file that can be read back, and the machine's default printer stays untouched.

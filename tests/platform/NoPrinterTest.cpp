@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // A process that sees no printer at all. CUPS reads where its server is once, at its first use,
 // so this runs in a process of its own that points CUPS at a socket that does not exist before
 // anything in it can ask for a printer.

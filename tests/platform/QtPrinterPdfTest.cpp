@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The print action drawn by the Qt printer into a PDF file (the same QPrinter/QPainter code as
 // the real printer, only the output format differs), then read back with poppler's tools.
 #include "PdfText.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The real save dialog, driven the way a user would: look at it while it is shown, then accept
 // or cancel it; answer its replace question.
 #include "platform/qt/QtSaveFilePrompt.h"

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # The machine's default printer as this process's user sees it, noted before the printing tests
 # and compared after them: the tests print on a scheduler of their own and must leave the
 # machine's scheduler, its default printer and the lpoptions files as they found them.

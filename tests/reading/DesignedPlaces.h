@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 #pragma once
 // Where the designs put the controls of three windows that differ, in pixels at scale 1: the
 // main window, a main-layout window with exceptions, and a shifted language window.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Checks of the reading window table where a slip of transcription would hurt: texts in other
 // scripts, trailing spaces, names that others look up, and values that must agree with each other.
 #include "reading/ReadingWindowTable.h"

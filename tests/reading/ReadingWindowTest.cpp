@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The reading window on the offscreen platform, over a few windows that differ: the main window
 // (TForm1), the Hindi window without heading (TForm3), the window without save and print
 // (TForm13), the two without verse search (TForm15, TForm21) and a shifted window with book

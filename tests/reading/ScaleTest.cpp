@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The reading windows on a high-density screen. A program of its own: the whole process runs
 // at scale factor 2, set before the application object exists.
 #include "reading/ReadingWindow.h"

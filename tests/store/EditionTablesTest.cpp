@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The one list of edition tables: every name is a distinct plain identifier, since the
 // statements put it into SQL text, and a lookup through each name reads that very table.
 #include "StoreFixture.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The one UTF-8 encoder, at each boundary where a sequence grows a byte, into both kinds of
 // byte string it serves; Qt's own encoder is the reference for every scalar value.
 #include "store/Utf8.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 #pragma once
 
 // The engine settings a connection runs with, read back from the engine itself, for tests that

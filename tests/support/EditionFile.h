@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 #pragma once
 
 // A scripture file for the listing tests: a SQLite file in a temporary folder, filled by SQL

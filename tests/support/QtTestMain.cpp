@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Test entry: a QApplication on the offscreen platform, so widget tests need no display.
 #include <gtest/gtest.h>
 

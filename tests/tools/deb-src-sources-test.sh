@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # tools/deb-src-sources on apt configurations made here: each case is a set of source files and
 # the source-package entries they must give, byte for byte.
 set -euo pipefail

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Fuzzes the OSIS reader, as a file and as the stored entries of a SWORD module, against the
 // properties every reading must hold. Refusing an input with a message is a fine outcome.
 #include "import/ImportError.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Fuzzes the USFM reader: any input is either refused with an ImportError or read into verses
 // that hold plain text, in order.
 #include "import/ImportError.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Fuzzes the Zefania reader against the properties every reading must hold. Refusing an input
 // with a message is a fine outcome.
 #include "import/ImportError.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Fuzzes the line wrapping against the properties every wrapping must hold.
 #include "listing/LineWrap.h"
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Failing I/O is produced for real: missing folders, a file where a folder should be, a folder
 // where the file should be, a file the user may not write, /dev/full, and a file-size limit.
 #include "listing/FileWriter.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The system character set of a POSIX system: iconv's names, the user's locale.
 #include "listing/ScopedLocale.h"
 #include "listing/ListingEncoding.h"

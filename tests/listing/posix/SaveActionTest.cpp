@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Saving under a POSIX system: the character set of the user's locale, and real write errors.
 #include "listing/SaveFixture.h"
 #include "listing/ScopedLocale.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Failing I/O under Windows, produced for real: a folder that does not exist and a read-only
 // file. The message names the path with backslashes, as the save dialog showed it, and gives
 // the system's own reason.

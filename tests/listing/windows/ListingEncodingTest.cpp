@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // The system character set of Windows: the ANSI code page, named "CP<number>". The Wine runner
 // starts the tests in an English locale, whose ANSI code page is 1252.
 #include "listing/ListingEncoding.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Saving under Windows: the ANSI code page for a default-encoding window, the Windows file-name
 // rule, and the save errors with the path as the dialog shows it and the system's reason.
 #include "listing/SaveFixture.h"

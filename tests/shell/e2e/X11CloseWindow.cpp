@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
 // Asks an X11 window to close the way a window manager's close button does (WM_DELETE_WINDOW),
 // for end-to-end tests that run without a window manager.
 #include <X11/Xlib.h>

@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 """What a screen reader finds in the running program, read over AT-SPI as Orca reads it.
 
 Usage: accessibility.py PROGRAM

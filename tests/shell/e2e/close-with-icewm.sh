@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Closes a managed window as a user does: a click on its title bar's close box, or Alt+F4.
 # Usage: close-with-icewm.sh close-box|alt+F4 WINDOW-ID
 set -euo pipefail

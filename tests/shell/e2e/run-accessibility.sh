@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # The program read by an AT-SPI client, on Xvfb with a private D-Bus session (the accessibility
 # bus and its registry are started on demand by that session).
 # Usage: run-accessibility.sh PROGRAM DATABASE

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # End-to-end under a real window manager (icewm) on Xvfb: the same scenario, closing the main
 # window the way a user does there.
 # Usage: run-under-icewm.sh PROGRAM DATABASE close-box|alt+F4

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Greeting, a passage lookup, a save through the save dialog, and the farewell.
 set -euo pipefail
 program=$1 database=$2

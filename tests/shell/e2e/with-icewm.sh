@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # Runs a command with icewm managing the display; a close button alone on the right of each
 # title bar, and no task bar, so that the close box stands at a known place.
 set -euo pipefail

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # pustakora-import.exe under Wine against the Linux pustakora-import: the same sources in every
 # format the importer reads (OSIS, Zefania, a USFM folder, an installed SWORD module, a mapping
 # file), in the editions' scripts, must give the same database, row for row and byte for byte,

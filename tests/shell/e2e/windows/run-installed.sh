@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 TelvoranLAB
+#
+# SPDX-License-Identifier: GPL-2.0-or-later
+
 # End-to-end under Wine: the installer run silently into a fresh prefix, then the installed
 # program on a private Xvfb display, driven by keyboard as a user would: the greeting, a passage
 # lookup, a save through the system's save dialog compared byte for byte, the listing printed
