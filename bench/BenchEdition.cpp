@@ -21,15 +21,14 @@ BenchEdition::BenchEdition(const std::string& table)
 
     sqlite3* db = nullptr;
     sqlite3_open(path_.c_str(), &db);
-    const std::string create =
-        "CREATE TABLE " + table + " (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT)";
+    const std::string create = "CREATE TABLE " + table + " (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT)";
     sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     const std::string sql = "INSERT INTO " + table + " VALUES (?, ?, ?, ?)";
     sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
-    static const char* const words[] = {"dan", "Allah", "berfirman", "jadilah", "terang", "lalu", "itu",
-                                        "bumi", "langit", "air", "semua", "yang", "ada", "di", "atas"};
+    static const char* const words[] = {"dan",    "Allah", "berfirman", "jadilah", "terang", "lalu", "itu", "bumi",
+                                        "langit", "air",   "semua",     "yang",    "ada",    "di",   "atas"};
     unsigned seed = 12345;
     for (int i = 0; i < verses; ++i) {
         const int book = i * 66 / verses + 1;

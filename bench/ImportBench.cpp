@@ -53,7 +53,8 @@ void ImportAgainstExport(benchmark::State& state)
     double importTotal = 0, exportTotal = 0;
     for (auto _ : state) {
         const double exported = runProgram(QStringLiteral("mod2imp"), {QStringLiteral("engWEB2015eb")});
-        const double imported = runProgram(importProgram, {database, QStringLiteral("bible"), QStringLiteral("engWEB2015eb")});
+        const double imported
+            = runProgram(importProgram, {database, QStringLiteral("bible"), QStringLiteral("engWEB2015eb")});
         if (exported < 0 || imported < 0) {
             state.SkipWithError("mod2imp or pustakora-import failed (libsword-utils, sword-text-web installed?)");
             return;
@@ -78,7 +79,8 @@ void MainWindowLoveAgainstDiatheke(benchmark::State& state)
     support::RecordingMessageBoxes boxes;
     support::RecordingPrinter printer;
     reading::ReadingWindow window{*support::findReadingWindowRow(u"TForm1"),
-                                  {boxes, printer, [](QWidget*) { return std::make_unique<support::ScriptedSaveFilePrompt>(); },
+                                  {boxes, printer,
+                                   [](QWidget*) { return std::make_unique<support::ScriptedSaveFilePrompt>(); },
                                    QStringLiteral("Pustakora")},
                                   database.toStdString()};
     window.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("love"));
@@ -99,9 +101,9 @@ void MainWindowLoveAgainstDiatheke(benchmark::State& state)
         timer.start();
         pressAndPaint();
         const double pressed = timer.nsecsElapsed() / 1e9;
-        const double diatheke = runProgram(QStringLiteral("diatheke"), {QStringLiteral("-b"), QStringLiteral("engKJV2006eb"),
-                                                                        QStringLiteral("-s"), QStringLiteral("phrase"),
-                                                                        QStringLiteral("-k"), QStringLiteral("love")});
+        const double diatheke = runProgram(QStringLiteral("diatheke"),
+                                           {QStringLiteral("-b"), QStringLiteral("engKJV2006eb"), QStringLiteral("-s"),
+                                            QStringLiteral("phrase"), QStringLiteral("-k"), QStringLiteral("love")});
         if (diatheke < 0) {
             state.SkipWithError("diatheke failed (diatheke, sword-text-kjv installed?)");
             return;

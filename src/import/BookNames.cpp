@@ -32,7 +32,10 @@ QStringList namesFromFile(const QString& path)
                  .arg(lines.size()));
     for (qsizetype i = 0; i < lines.size(); ++i)
         if (lines[i].trimmed().isEmpty())
-            fail(QStringLiteral("%1:%2: empty book name (%3)").arg(path).arg(i + 1).arg(QLatin1String(canonBooks[i].englishName)));
+            fail(QStringLiteral("%1:%2: empty book name (%3)")
+                     .arg(path)
+                     .arg(i + 1)
+                     .arg(QLatin1String(canonBooks[i].englishName)));
     return lines;
 }
 
@@ -43,7 +46,8 @@ QString localeName(QString language)
     return language;
 }
 
-BookNames defaultNames(const TableRequest& request, const ScriptureText& text, const std::function<void(const QString&)>& note)
+BookNames defaultNames(const TableRequest& request, const ScriptureText& text,
+                       const std::function<void(const QString&)>& note)
 {
     const QString tableLanguage = editionLanguage(request.table);
     if (!tableLanguage.isEmpty())
@@ -62,10 +66,12 @@ BookNames defaultNames(const TableRequest& request, const ScriptureText& text, c
                          .arg(request.table, missing, sourceLanguage));
             return {std::move(*names), sourceLanguage};
         }
-        missing += (missing.isEmpty() ? QString() : QStringLiteral(" nor in ")) + QStringLiteral("the language \"%1\" of %2").arg(text.language, request.source);
+        missing += (missing.isEmpty() ? QString() : QStringLiteral(" nor in "))
+                   + QStringLiteral("the language \"%1\" of %2").arg(text.language, request.source);
     }
     if (!missing.isEmpty())
-        note(QStringLiteral("%1: SWORD has no book names in %2; English names are used (see --book-names)").arg(request.table, missing));
+        note(QStringLiteral("%1: SWORD has no book names in %2; English names are used (see --book-names)")
+                 .arg(request.table, missing));
     return {*SwordLibrary::localeBookNames(QStringLiteral("en")), QString()};
 }
 
@@ -74,13 +80,32 @@ BookNames defaultNames(const TableRequest& request, const ScriptureText& text, c
 QString editionLanguage(const QString& table)
 {
     static const std::pair<const char*, const char*> languages[] = {
-        {"bible", "id"},         {"bible_hindi", "hi"},   {"bible_china", "zh_Hans"},   {"bible_french", "fr"},
-        {"bible_italia", "it"},  {"bible_belanda", "nl"}, {"bible_verses_ckjv_sds", "zh_Hans"},
-        {"bible_jerman", "de"},  {"bible_spanyol", "es"}, {"bible_portugis", "pt"},     {"bible_vietnam", "vi"},
-        {"bible_indonesia_tm", "id"}, {"bible_indonesia_tb", "id"}, {"bible_rusia", "ru"}, {"bible_arab", "ar"},
-        {"bible_afri", "af"},    {"bible_bengali", "bn"}, {"bible_tibetan", "bo"},     {"bible_cekoslowakia", "cs"},
-        {"bible_persian", "fa"}, {"bible_finland", "fi"}, {"bible_gujarati", "gu"},     {"bible_hausa", "ha"},
-        {"bible_ibrani", "he"},  {"bible_haiti", "ht"},   {"bible_hungaria", "hu"},
+        {"bible", "id"},
+        {"bible_hindi", "hi"},
+        {"bible_china", "zh_Hans"},
+        {"bible_french", "fr"},
+        {"bible_italia", "it"},
+        {"bible_belanda", "nl"},
+        {"bible_verses_ckjv_sds", "zh_Hans"},
+        {"bible_jerman", "de"},
+        {"bible_spanyol", "es"},
+        {"bible_portugis", "pt"},
+        {"bible_vietnam", "vi"},
+        {"bible_indonesia_tm", "id"},
+        {"bible_indonesia_tb", "id"},
+        {"bible_rusia", "ru"},
+        {"bible_arab", "ar"},
+        {"bible_afri", "af"},
+        {"bible_bengali", "bn"},
+        {"bible_tibetan", "bo"},
+        {"bible_cekoslowakia", "cs"},
+        {"bible_persian", "fa"},
+        {"bible_finland", "fi"},
+        {"bible_gujarati", "gu"},
+        {"bible_hausa", "ha"},
+        {"bible_ibrani", "he"},
+        {"bible_haiti", "ht"},
+        {"bible_hungaria", "hu"},
     };
     for (const auto& [name, language] : languages)
         if (table == QLatin1String(name))
@@ -88,11 +113,13 @@ QString editionLanguage(const QString& table)
     return {};
 }
 
-BookNames chooseBookNames(const TableRequest& request, const ScriptureText& text, const std::function<void(const QString&)>& note)
+BookNames chooseBookNames(const TableRequest& request, const ScriptureText& text,
+                          const std::function<void(const QString&)>& note)
 {
     BookNames names;
     const QString& choice = request.bookNames;
-    if (!choice.isEmpty() && (QFileInfo(choice).isFile() || choice.contains(QLatin1Char('/')) || choice.contains(QLatin1Char('.')))) {
+    if (!choice.isEmpty()
+        && (QFileInfo(choice).isFile() || choice.contains(QLatin1Char('/')) || choice.contains(QLatin1Char('.')))) {
         names.canon = namesFromFile(choice);
     } else if (!choice.isEmpty()) {
         const std::optional<QStringList> fromLocale = SwordLibrary::localeBookNames(choice);

@@ -15,8 +15,8 @@
 namespace import {
 
 struct BookNames {
-    QStringList canon;   // the 66 names, Genesis to Revelation
-    QString locale;      // the SWORD locale other books are named in; empty: their English names
+    QStringList canon; // the 66 names, Genesis to Revelation
+    QString locale;    // the SWORD locale other books are named in; empty: their English names
 };
 
 // The language of an edition table's window, as a SWORD locale name ("hi", "zh_Hans"), or an

@@ -14,8 +14,8 @@ namespace import {
 // The 66 books of the Protestant canon, Genesis to Revelation: the books every edition table
 // holds, in the order its rows follow.
 struct CanonBook {
-    const char* osisId;     // OSIS and SWORD: "Gen"
-    const char* usfmCode;   // USFM \id: "GEN"
+    const char* osisId;      // OSIS and SWORD: "Gen"
+    const char* usfmCode;    // USFM \id: "GEN"
     const char* englishName; // SWORD's own English name: "Genesis"
 };
 

@@ -60,7 +60,8 @@ TableRequest parseRequest(const QStringList& words, const QString& where)
 void checkTableName(const TableRequest& request, const QString& where)
 {
     if (!isPlainTableName(request.table))
-        fail(QStringLiteral("%1\"%2\" cannot be a table name: use letters, digits and underscores").arg(where, request.table));
+        fail(QStringLiteral("%1\"%2\" cannot be a table name: use letters, digits and underscores")
+                 .arg(where, request.table));
     if (!request.anyTable && !isEditionTable(request.table))
         fail(QStringLiteral("%1%2 is not one of the 26 edition tables (%3); --any-table allows other names")
                  .arg(where, request.table, editionTableList()));
@@ -213,7 +214,8 @@ std::vector<TableRequest> readMapFile(const QString& path)
             request.bookNames = resolve(request.bookNames);
         for (const TableRequest& earlier : requests)
             if (earlier.table == request.table)
-                fail(QStringLiteral("%1: table %2 is already filled by line %3").arg(where, request.table, earlier.where.section(QLatin1Char(':'), -1)));
+                fail(QStringLiteral("%1: table %2 is already filled by line %3")
+                         .arg(where, request.table, earlier.where.section(QLatin1Char(':'), -1)));
         requests.push_back(std::move(request));
     }
     if (requests.empty())

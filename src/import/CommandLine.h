@@ -15,12 +15,12 @@ namespace import {
 // One edition table to fill, from the command line or one line of a mapping file.
 struct TableRequest {
     QString table;
-    QString source;          // module name, XML file, USFM file or folder
-    QString bookNames;       // locale or file of 66 names; empty: the source's language
-    std::map<int, QString> bookOverrides;   // --book N NAME, 1..66
+    QString source;                       // module name, XML file, USFM file or folder
+    QString bookNames;                    // locale or file of 66 names; empty: the source's language
+    std::map<int, QString> bookOverrides; // --book N NAME, 1..66
     bool anyTable = false;
     bool allBooks = false;
-    QString where;           // "MAPFILE:LINE" for requests from a mapping file
+    QString where; // "MAPFILE:LINE" for requests from a mapping file
 };
 
 struct Invocation {

@@ -75,8 +75,8 @@ EditionWriter::~EditionWriter()
 void EditionWriter::open()
 {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(encodedPath_.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(encodedPath_.constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
@@ -186,8 +186,9 @@ void EditionWriter::refuseDamagedFile()
 void EditionWriter::refuseNonTable(const QString& table)
 {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE AND type IN ('view', 'index')",
-                           -1, &raw, nullptr)
+    if (sqlite3_prepare_v2(db_,
+                           "SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE AND type IN ('view', 'index')", -1,
+                           &raw, nullptr)
         != SQLITE_OK)
         failWithEngineMessage();
     const Statement statement(raw);
@@ -201,8 +202,7 @@ void EditionWriter::refuseNonTable(const QString& table)
         failWithEngineMessage();
 }
 
-void EditionWriter::replaceTable(const QString& table, const std::vector<EditionRow>& rows,
-                                 const BookProgress& onBook)
+void EditionWriter::replaceTable(const QString& table, const std::vector<EditionRow>& rows, const BookProgress& onBook)
 {
     refuseNonTable(table);
     // The name was checked to be plain letters, digits and underscores; SQL cannot bind a table name.
@@ -263,7 +263,8 @@ void EditionWriter::compactAfterCommit(qint64 freeBytes)
     // auto-vacuum, so later replacements give back their pages inside their own transaction.
     // Nothing here may throw: the import is committed.
     const FileState committed = fileState();
-    sqlite3_progress_handler(db_, 1000, [](void*) { return interruptRequested() ? 1 : 0; }, nullptr);
+    sqlite3_progress_handler(
+        db_, 1000, [](void*) { return interruptRequested() ? 1 : 0; }, nullptr);
     const int rc = sqlite3_exec(db_, "PRAGMA auto_vacuum=INCREMENTAL; VACUUM", nullptr, nullptr, nullptr);
     sqlite3_progress_handler(db_, 0, nullptr, nullptr);
     if (rc == SQLITE_OK)

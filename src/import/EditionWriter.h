@@ -43,8 +43,7 @@ public:
     // damaged file is refused.
     void begin();
     // Replaces the table as a whole: dropped and made anew with the four columns.
-    void replaceTable(const QString& table, const std::vector<EditionRow>& rows,
-                      const BookProgress& onBook);
+    void replaceTable(const QString& table, const std::vector<EditionRow>& rows, const BookProgress& onBook);
     // Commits, and gives back the free pages when they are a large share of the file.
     void commit();
     // After commit(): what the user should hear besides success (free space that could not be

@@ -35,9 +35,11 @@ std::vector<EditionRow> makeRows(const TableRequest& request, const ScriptureTex
         if ((request.allBooks || book.canonIndex >= 0) && !book.verses.empty())
             books.push_back(&book);
     if (!request.allBooks)
-        std::stable_sort(books.begin(), books.end(), [](const SourceBook* a, const SourceBook* b) { return a->canonIndex < b->canonIndex; });
+        std::stable_sort(books.begin(), books.end(),
+                         [](const SourceBook* a, const SourceBook* b) { return a->canonIndex < b->canonIndex; });
     if (books.empty())
-        fail(QStringLiteral("%1 holds no verses of the 66 books%2").arg(request.source, request.allBooks ? QString() : QStringLiteral(" (--all-books takes any book)")));
+        fail(QStringLiteral("%1 holds no verses of the 66 books%2")
+                 .arg(request.source, request.allBooks ? QString() : QStringLiteral(" (--all-books takes any book)")));
 
     std::vector<EditionRow> rows;
     std::map<QString, QString> nameOwner;
@@ -46,10 +48,12 @@ std::vector<EditionRow> makeRows(const TableRequest& request, const ScriptureTex
         if (book->canonIndex >= 0)
             name = names.canon[book->canonIndex];
         else
-            name = names.locale.isEmpty() ? book->englishName : SwordLibrary::localeBookName(names.locale, book->englishName);
+            name
+                = names.locale.isEmpty() ? book->englishName : SwordLibrary::localeBookName(names.locale, book->englishName);
         const auto [owner, fresh] = nameOwner.emplace(name, book->osisId);
         if (!fresh)
-            fail(QStringLiteral("books %1 and %2 would both be named \"%3\" in %4").arg(owner->second, book->osisId, name, request.table));
+            fail(QStringLiteral("books %1 and %2 would both be named \"%3\" in %4")
+                     .arg(owner->second, book->osisId, name, request.table));
         counts.books += 1;
         int lastChapter = 0;
         for (const SourceVerse& verse : book->verses) {

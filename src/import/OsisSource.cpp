@@ -76,10 +76,7 @@ void endElement(QStringView name, VerseText& text)
 
 class OsisReader {
 public:
-    OsisReader(const XmlDocument& document, const BookProgress& onBook)
-        : cursor_(document), onBook_(onBook)
-    {
-    }
+    OsisReader(const XmlDocument& document, const BookProgress& onBook) : cursor_(document), onBook_(onBook) {}
 
     ScriptureText read()
     {
@@ -141,7 +138,8 @@ private:
             return;
         }
         if (inVerse())
-            cursor_.failHere(QStringLiteral("verse %1 starts inside verse %2").arg(attributes.value(QLatin1String("osisID")), openId_));
+            cursor_.failHere(
+                QStringLiteral("verse %1 starts inside verse %2").arg(attributes.value(QLatin1String("osisID")), openId_));
         const QStringView id = attributes.value(QLatin1String("osisID"));
         const std::optional<OsisRef> ref = parseOsisRef(id);
         if (!ref)
@@ -184,8 +182,8 @@ struct Tag {
     QStringView name;
     QStringView attributes;
     bool closing = false;
-    bool empty = false;   // <lb/>
-    qsizetype end = 0;    // just after the '>'
+    bool empty = false; // <lb/>
+    qsizetype end = 0;  // just after the '>'
 
     // The value of a double- or single-quoted attribute, or an empty view.
     QStringView attribute(QStringView wanted) const
@@ -287,8 +285,8 @@ std::optional<QString> osisEntryText(QStringView entry, QString* problem)
         return std::nullopt;
     };
     VerseText text;
-    int skipDepth = 0;        // inside a left-out element: how deep
-    bool preverse = false;    // between the milestones around the headings filed before a verse
+    int skipDepth = 0;     // inside a left-out element: how deep
+    bool preverse = false; // between the milestones around the headings filed before a verse
     const qsizetype n = entry.size();
     qsizetype i = 0;
     while (i < n) {

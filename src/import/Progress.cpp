@@ -43,8 +43,7 @@ QString counted(qsizetype n, const char* one, const char* many)
 
 } // namespace
 
-QString summaryLine(const QString& tables, const QString& database, qsizetype rows, int books, int chapters,
-                    double seconds)
+QString summaryLine(const QString& tables, const QString& database, qsizetype rows, int books, int chapters, double seconds)
 {
     return QStringLiteral("pustakora-import: wrote %1 to %2: %3, %4, %5 in %6 s\n")
         .arg(tables, database, counted(rows, "row", "rows"), counted(books, "book", "books"),

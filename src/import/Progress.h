@@ -33,7 +33,6 @@ private:
 };
 
 // The run's last line: what was written where, in how long ("1 book", "2 books").
-QString summaryLine(const QString& tables, const QString& database, qsizetype rows, int books, int chapters,
-                    double seconds);
+QString summaryLine(const QString& tables, const QString& database, qsizetype rows, int books, int chapters, double seconds);
 
 } // namespace import

@@ -21,13 +21,13 @@ struct SourceVerse {
 struct SourceBook {
     QString osisId;
     int canonIndex = -1;
-    QString englishName;   // for books outside the 66: the name used when no other is given
+    QString englishName; // for books outside the 66: the name used when no other is given
     std::vector<SourceVerse> verses;
 };
 
 // A whole source, read and rendered to plain text, books in the source's order.
 struct ScriptureText {
-    QString language;   // as the source declares it ("en", "he"), or empty
+    QString language; // as the source declares it ("en", "he"), or empty
     std::vector<SourceBook> books;
 };
 

@@ -61,38 +61,39 @@ QString restoreSpacesAfterNotes(QString entry)
     if (!entry.contains(QLatin1String("</w> <w")))
         return entry;
     for (const QLatin1String end : {QLatin1String("</note>"), QLatin1String("</transChange>")}) {
-    for (qsizetype at = entry.indexOf(end); at >= 0; at = entry.indexOf(end, at + 1)) {
-        qsizetype j = at + end.size();
-        // The space goes after closing punctuation that follows the note ("Omega,” says") and
-        // before opening punctuation ("God, “who").
-        qsizetype insertAt = j;
-        bool opened = false;
-        while (j < entry.size()) {
-            const QChar c = entry[j];
-            if (c == QLatin1Char('<')) {
-                const QStringView rest = QStringView(entry).mid(j);
-                if (rest.size() > 2 && rest.startsWith(QLatin1String("<w")) && (rest[2] == QLatin1Char(' ') || rest[2] == QLatin1Char('>'))) {
-                    entry.insert(insertAt, QLatin1Char(' '));
-                    break;
+        for (qsizetype at = entry.indexOf(end); at >= 0; at = entry.indexOf(end, at + 1)) {
+            qsizetype j = at + end.size();
+            // The space goes after closing punctuation that follows the note ("Omega,” says") and
+            // before opening punctuation ("God, “who").
+            qsizetype insertAt = j;
+            bool opened = false;
+            while (j < entry.size()) {
+                const QChar c = entry[j];
+                if (c == QLatin1Char('<')) {
+                    const QStringView rest = QStringView(entry).mid(j);
+                    if (rest.size() > 2 && rest.startsWith(QLatin1String("<w"))
+                        && (rest[2] == QLatin1Char(' ') || rest[2] == QLatin1Char('>'))) {
+                        entry.insert(insertAt, QLatin1Char(' '));
+                        break;
+                    }
+                    if (rest.startsWith(QLatin1String("<note")))
+                        break;
+                    const qsizetype close = entry.indexOf(QLatin1Char('>'), j);
+                    if (close < 0)
+                        break;
+                    j = close + 1;
+                    continue;
                 }
-                if (rest.startsWith(QLatin1String("<note")))
+                if (c.isSpace() || !c.isPunct())
                     break;
-                const qsizetype close = entry.indexOf(QLatin1Char('>'), j);
-                if (close < 0)
-                    break;
-                j = close + 1;
-                continue;
+                const QChar::Category category = c.category();
+                if (category == QChar::Punctuation_InitialQuote || category == QChar::Punctuation_Open)
+                    opened = true;
+                else if (!opened)
+                    insertAt = j + 1;
+                ++j;
             }
-            if (c.isSpace() || !c.isPunct())
-                break;
-            const QChar::Category category = c.category();
-            if (category == QChar::Punctuation_InitialQuote || category == QChar::Punctuation_Open)
-                opened = true;
-            else if (!opened)
-                insertAt = j + 1;
-            ++j;
         }
-    }
     }
     return entry;
 }
@@ -140,10 +141,12 @@ sword::SWModule* bibleModule(sword::SWMgr& manager, const QString& name)
     sword::SWModule* module = manager.getModule(name.toUtf8().constData());
     if (!module)
         throw ImportError(QStringLiteral("no SWORD module named %1 (pustakora-import --list shows the installed ones)")
-                              .arg(name).toStdString());
+                              .arg(name)
+                              .toStdString());
     if (std::strcmp(module->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
         throw ImportError(QStringLiteral("SWORD module %1 is not a Bible text (it is of type \"%2\")")
-                              .arg(name, toQString(module->getType())).toStdString());
+                              .arg(name, toQString(module->getType()))
+                              .toStdString());
     return module;
 }
 
@@ -174,7 +177,9 @@ bool isOsisModule(sword::SWModule& module)
 class BookReader {
 public:
     BookReader(sword::SWModule& module, const QString& name)
-        : module_(module), name_(name), keyOwner_(module.createKey()),
+        : module_(module),
+          name_(name),
+          keyOwner_(module.createKey()),
           // OSIS entries are read by this program's own OSIS rules, whatever filters the module's
           // conf lists; ThML and GBF go through SWORD's plain rendering. Asked before the key
           // below becomes the module's.
@@ -189,7 +194,8 @@ public:
         // the key made and destroyed for every verse.
         key_->setPersist(true);
         module_.setKey(key_);
-        system_ = sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(key_->getVersificationSystem());
+        system_
+            = sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(key_->getVersificationSystem());
         if (!system_)
             throw ImportError(QStringLiteral("SWORD module %1 uses an unknown versification").arg(name).toStdString());
         module_.setProcessEntryAttributes(false);

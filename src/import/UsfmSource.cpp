@@ -74,16 +74,16 @@ constexpr OtherBook otherBooks[] = {
 };
 
 // Front and back matter, glossaries and indexes: books without verses.
-constexpr const char* matterCodes[] = {"FRT", "BAK", "OTH", "INT", "CNC", "GLO", "TDX", "NDX",
-                                       "XXA", "XXB", "XXC", "XXD", "XXE", "XXF", "XXG"};
+constexpr const char* matterCodes[]
+    = {"FRT", "BAK", "OTH", "INT", "CNC", "GLO", "TDX", "NDX", "XXA", "XXB", "XXC", "XXD", "XXE", "XXF", "XXG"};
 
 // Paragraph markers whose text is not verse text: headings, titles, introductions, labels.
 bool dropsParagraph(QStringView marker)
 {
-    static const char* const prefixes[] = {"s", "ms", "mr", "sr", "r", "d", "sp", "mt", "mte", "h", "toc", "toca",
-                                           "is", "ip", "ipi", "im", "imi", "ipq", "imq", "ipr", "iq", "ib", "ili",
-                                           "iot", "io", "iex", "imt", "imte", "ie", "cl", "cd", "cp", "rem",
-                                           "ide", "sts", "usfm", "restore", "lit", "qa", "periph"};
+    static const char* const prefixes[]
+        = {"s",   "ms", "mr",  "sr",  "r",   "d",   "sp",  "mt",   "mte",     "h",   "toc", "toca",  "is",  "ip",
+           "ipi", "im", "imi", "ipq", "imq", "ipr", "iq",  "ib",   "ili",     "iot", "io",  "iex",   "imt", "imte",
+           "ie",  "cl", "cd",  "cp",  "rem", "ide", "sts", "usfm", "restore", "lit", "qa",  "periph"};
     QStringView base = marker;
     while (!base.isEmpty() && base.back().isDigit())
         base.chop(1);
@@ -104,11 +104,11 @@ bool dropsSpan(QStringView marker)
 // they may carry attributes up to their closing marker.
 bool isCharacterStyle(QStringView name)
 {
-    static const char* const styles[] = {
-        "add", "bk", "dc", "k", "nd", "ord", "pn", "png", "addpn", "qt", "sig", "sls", "tl", "wj", "em", "bd",
-        "it", "bdit", "no", "sc", "sup", "w", "wg", "wh", "wa", "rb", "pro", "jmp", "lik", "liv", "litl", "qs",
-        "qac", "ndx", "xt", "ref", "fv", "fr", "fq", "fqa", "fk", "fl", "fw", "fp", "ft", "fdc", "fm", "xo", "xk",
-        "xq", "xta", "xop", "xot", "xnt", "xdc"};
+    static const char* const styles[]
+        = {"add", "bk",  "dc",   "k",    "nd",  "ord", "pn",  "png", "addpn", "qt",  "sig", "sls", "tl",  "wj",
+           "em",  "bd",  "it",   "bdit", "no",  "sc",  "sup", "w",   "wg",    "wh",  "wa",  "rb",  "pro", "jmp",
+           "lik", "liv", "litl", "qs",   "qac", "ndx", "xt",  "ref", "fv",    "fr",  "fq",  "fqa", "fk",  "fl",
+           "fw",  "fp",  "ft",   "fdc",  "fm",  "xo",  "xk",  "xq",  "xta",   "xop", "xot", "xnt", "xdc"};
     for (const char* s : styles)
         if (name == QLatin1String(s))
             return true;
@@ -137,9 +137,9 @@ bool isMarkerNameChar(QChar c)
 bool isWideWithoutSpaces(char32_t c)
 {
     return (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF)
-        || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) || (c >= 0xF900 && c <= 0xFAFF)
-        || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF01 && c <= 0xFF60) || (c >= 0xFF61 && c <= 0xFF9F)
-        || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+           || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) || (c >= 0xF900 && c <= 0xFAFF)
+           || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF01 && c <= 0xFF60) || (c >= 0xFF61 && c <= 0xFF9F)
+           || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
 char32_t codePointEndingAt(QStringView text, qsizetype end)
@@ -223,7 +223,7 @@ std::optional<VerseNumber> parseVerseNumber(QStringView word)
 }
 
 struct Marker {
-    QString name;   // without the backslash, "+" or "*"
+    QString name; // without the backslash, "+" or "*"
     bool closing = false;
 };
 
@@ -272,7 +272,10 @@ private:
         return QStringLiteral("%1:%2:%3").arg(name_).arg(line).arg(at - lineStart + 1 + (line == 1 && bomSkipped_ ? 1 : 0));
     }
 
-    [[noreturn]] void failAt(qsizetype at, const QString& message) const { fail(where(at) + QStringLiteral(": ") + message); }
+    [[noreturn]] void failAt(qsizetype at, const QString& message) const
+    {
+        fail(where(at) + QStringLiteral(": ") + message);
+    }
 
     // The next word after a marker (\c 1, \v 3, \id GEN), leaving pos_ after it.
     QStringView nextWord()
@@ -429,9 +432,9 @@ private:
         for (qsizetype i = 0; i < run.size(); ++i) {
             const QChar c = run[i];
             if (c == QLatin1Char('~'))
-                verseText_ += QChar(0x00A0);   // USFM's no-break space
+                verseText_ += QChar(0x00A0); // USFM's no-break space
             else if (c == QLatin1Char('/') && i + 1 < run.size() && run[i + 1] == QLatin1Char('/'))
-                ++i;   // an optional line break: no text
+                ++i; // an optional line break: no text
             else
                 verseText_ += c;
         }
@@ -458,8 +461,9 @@ private:
             keepBook_ = false;
         } else {
             // A typo here would lose the whole book without a word.
-            failAt(at, QStringLiteral("\\id names the unknown book code \"%1\" (USFM codes are like GEN, EXO, MAT, REV, TOB)")
-                           .arg(code));
+            failAt(at,
+                   QStringLiteral("\\id names the unknown book code \"%1\" (USFM codes are like GEN, EXO, MAT, REV, TOB)")
+                       .arg(code));
         }
         if (onBook_ && keepBook_)
             onBook_(englishName_);
@@ -517,9 +521,9 @@ private:
     bool inVerse_ = false;
     qsizetype verseAt_ = 0;
     QString verseText_;
-    bool dropping_ = false;     // in a heading, title or other paragraph that is not verse text
-    int charDepth_ = 0;         // character styles open
-    bool attributes_ = false;   // after a bar in a character style
+    bool dropping_ = false;   // in a heading, title or other paragraph that is not verse text
+    int charDepth_ = 0;       // character styles open
+    bool attributes_ = false; // after a bar in a character style
     QString dropSpan_;
     int dropDepth_ = 0;
     qsizetype dropAt_ = 0;
@@ -527,7 +531,8 @@ private:
 
 bool hasUsfmName(const QString& name)
 {
-    return name.endsWith(QLatin1String(".usfm"), Qt::CaseInsensitive) || name.endsWith(QLatin1String(".sfm"), Qt::CaseInsensitive);
+    return name.endsWith(QLatin1String(".usfm"), Qt::CaseInsensitive)
+           || name.endsWith(QLatin1String(".sfm"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -546,8 +551,7 @@ bool isUsfmFile(const QString& path)
     return i < head.size() && head[i] == '\\';
 }
 
-void readUsfmBook(const QString& name, const QByteArray& bytes, ScriptureText& text,
-                  const BookProgress& onBook)
+void readUsfmBook(const QString& name, const QByteArray& bytes, ScriptureText& text, const BookProgress& onBook)
 {
     UsfmBook(name, text, onBook).read(bytes);
 }

@@ -23,7 +23,6 @@ bool isUsfmFile(const QString& path);
 ScriptureText readUsfm(const QString& path, const BookProgress& onBook);
 
 // One book from bytes already read, added to `text`; `name` stands for the file in messages.
-void readUsfmBook(const QString& name, const QByteArray& bytes, ScriptureText& text,
-                  const BookProgress& onBook = {});
+void readUsfmBook(const QString& name, const QByteArray& bytes, ScriptureText& text, const BookProgress& onBook = {});
 
 } // namespace import

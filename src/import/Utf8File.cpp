@@ -78,7 +78,8 @@ QString utf8Problem(const QString& path, QByteArrayView bytes)
     const std::optional<TextPosition> bad = firstInvalidUtf8(bytes, &offset);
     if (!bad)
         return {};
-    const QString hex = QStringLiteral("%1").arg(static_cast<unsigned char>(bytes[offset]), 2, 16, QLatin1Char('0')).toUpper();
+    const QString hex
+        = QStringLiteral("%1").arg(static_cast<unsigned char>(bytes[offset]), 2, 16, QLatin1Char('0')).toUpper();
     return QStringLiteral("%1:%2:%3: not UTF-8 text (byte 0x%4)").arg(path).arg(bad->line).arg(bad->column).arg(hex);
 }
 
@@ -86,10 +87,12 @@ QByteArray readFileBytes(const QString& path, const QString& what)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("cannot read %1%2: %3").arg(what.isEmpty() ? QString() : what + QLatin1Char(' '), path, file.errorString()));
+        fail(QStringLiteral("cannot read %1%2: %3")
+                 .arg(what.isEmpty() ? QString() : what + QLatin1Char(' '), path, file.errorString()));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        fail(QStringLiteral("cannot read %1%2: %3").arg(what.isEmpty() ? QString() : what + QLatin1Char(' '), path, file.errorString()));
+        fail(QStringLiteral("cannot read %1%2: %3")
+                 .arg(what.isEmpty() ? QString() : what + QLatin1Char(' '), path, file.errorString()));
     return bytes;
 }
 

@@ -56,7 +56,8 @@ XmlKind xmlKindOf(const XmlDocument& document)
                 return XmlKind::Osis;
             if (xml.name() == QLatin1String("XMLBIBLE"))
                 return XmlKind::Zefania;
-            fail(QStringLiteral("%1 is neither OSIS nor Zefania XML: its root element is <%2>").arg(document.path, xml.name()));
+            fail(QStringLiteral("%1 is neither OSIS nor Zefania XML: its root element is <%2>")
+                     .arg(document.path, xml.name()));
         }
     }
     cursor.checkWellFormed();

@@ -15,7 +15,7 @@ namespace import {
 // An XML source read into memory, so that its kind is found and its text read without opening
 // it twice, and so that a bad byte is reported where it stands.
 struct XmlDocument {
-    QString path;       // for messages only
+    QString path; // for messages only
     QByteArray bytes;
 };
 

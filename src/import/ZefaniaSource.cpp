@@ -32,10 +32,7 @@ int firstVerseNumber(QStringView number)
 
 class ZefaniaReader {
 public:
-    ZefaniaReader(const XmlDocument& document, const BookProgress& onBook)
-        : cursor_(document), onBook_(onBook)
-    {
-    }
+    ZefaniaReader(const XmlDocument& document, const BookProgress& onBook) : cursor_(document), onBook_(onBook) {}
 
     ScriptureText read()
     {
@@ -53,7 +50,8 @@ public:
                 const QStringView number = xml.attributes().value(QLatin1String("cnumber"));
                 chapter_ = positiveNumber(number);
                 if (!book_ || !chapter_)
-                    cursor_.failHere(QStringLiteral("CHAPTER without a valid cnumber (\"%1\") inside a BIBLEBOOK").arg(number));
+                    cursor_.failHere(
+                        QStringLiteral("CHAPTER without a valid cnumber (\"%1\") inside a BIBLEBOOK").arg(number));
             } else if (name == QLatin1String("VERS")) {
                 readVerse();
             }

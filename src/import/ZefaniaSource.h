@@ -10,7 +10,6 @@
 
 #include <QString>
 
-
 namespace import {
 
 // Zefania: BIBLEBOOK bnumber / CHAPTER cnumber / VERS vnumber; notes, cross references and

@@ -32,8 +32,8 @@ int main(int argc, char** argv)
     }
     try {
         return import::runInvocation(invocation, out, err);
-    // By the time a failure arrives here the writer has put the file back, or found that it
-    // could not, which failureOutcome() then says instead of "Nothing was changed.".
+        // By the time a failure arrives here the writer has put the file back, or found that it
+        // could not, which failureOutcome() then says instead of "Nothing was changed.".
     } catch (const import::ImportError& e) {
         out.flush();
         err << "pustakora-import: " << e.what() << '\n' << import::failureOutcome() << '\n';

@@ -14,8 +14,8 @@ const QString searchStatusPrefix = QStringLiteral("Hasil pencarian:");
 
 QString headingLine(const store::PassageRequest& request)
 {
-    return request.cari_kitab + headingChapter + request.cari_pasal + headingVerses + request.cari_ayt2
-        + QLatin1Char('-') + request.cari_ayt3;
+    return request.cari_kitab + headingChapter + request.cari_pasal + headingVerses + request.cari_ayt2 + QLatin1Char('-')
+           + request.cari_ayt3;
 }
 
 void appendResultLine(store::Query& query, QString& listing)
@@ -36,14 +36,20 @@ void appendResultLine(store::Query& query, QString& listing)
     }
 }
 
-QString countLabelText(int recordCount) { return QString::number(recordCount); }
+QString countLabelText(int recordCount)
+{
+    return QString::number(recordCount);
+}
 
 QString lookupStatusText(const store::PassageRequest& request)
 {
     return request.cari_kitab + QLatin1Char(' ') + request.cari_pasal + QLatin1Char(':') + request.cari_ayt2
-        + QLatin1Char('-') + request.cari_ayt3;
+           + QLatin1Char('-') + request.cari_ayt3;
 }
 
-QString searchStatusText(const store::PassageRequest& request) { return searchStatusPrefix + request.cari_ayt; }
+QString searchStatusText(const store::PassageRequest& request)
+{
+    return searchStatusPrefix + request.cari_ayt;
+}
 
 } // namespace listing

@@ -23,8 +23,8 @@ bool refusedInName(QChar c, FileNameRules rules)
 
 QString proposedFileName(const store::PassageRequest& inputs, FileNameRules rules)
 {
-    QString name = inputs.cari_kitab + QStringLiteral(" pasal ") + inputs.cari_pasal
-        + QStringLiteral(" ayat ") + inputs.cari_ayt2 + u'-' + inputs.cari_ayt3;
+    QString name = inputs.cari_kitab + QStringLiteral(" pasal ") + inputs.cari_pasal + QStringLiteral(" ayat ")
+                   + inputs.cari_ayt2 + u'-' + inputs.cari_ayt3;
     for (QChar& c : name) {
         if (refusedInName(c, rules))
             c = u'_';
@@ -32,8 +32,8 @@ QString proposedFileName(const store::PassageRequest& inputs, FileNameRules rule
     return name;
 }
 
-bool saveListing(ListingText& listing, const store::PassageRequest& inputs,
-                 const SaveSettings& settings, platform::SaveFilePrompt& prompt)
+bool saveListing(ListingText& listing, const store::PassageRequest& inputs, const SaveSettings& settings,
+                 platform::SaveFilePrompt& prompt)
 {
     platform::SaveFileRequest request;
     request.title = settings.dialogTitle;

@@ -26,14 +26,13 @@ using platform::FileNameRules;
 // Book, " pasal ", chapter, " ayat ", first verse, "-", last verse, as typed now; the search
 // text plays no part. A character the file system refuses in a name becomes "_", so that a
 // book text like "1/2" cannot point the prompt at another folder.
-QString proposedFileName(const store::PassageRequest& inputs,
-                         FileNameRules rules = platform::hostFileNameRules());
+QString proposedFileName(const store::PassageRequest& inputs, FileNameRules rules = platform::hostFileNameRules());
 
 // The save action. Asks for a path with the proposed name; on cancel nothing changes and it
 // returns false. Otherwise it appends the output label to the listing, writes the listing's
 // bytes to the chosen file and returns true. Throws the writer's errors (see FileWriter.h);
 // the label stays in the listing then.
-bool saveListing(ListingText& listing, const store::PassageRequest& inputs,
-                 const SaveSettings& settings, platform::SaveFilePrompt& prompt);
+bool saveListing(ListingText& listing, const store::PassageRequest& inputs, const SaveSettings& settings,
+                 platform::SaveFilePrompt& prompt);
 
 } // namespace listing

@@ -14,9 +14,9 @@ namespace platform {
 // unset on purpose: the prompt starts where it was last left and shows every file.
 struct SaveFileRequest {
     QString title;
-    QString fileName;                  // proposed name, no folder
+    QString fileName;                              // proposed name, no folder
     QString defaultSuffix = QStringLiteral("txt"); // added to a name given without one
-    bool confirmOverwrite = true;      // ask before replacing an existing file
+    bool confirmOverwrite = true;                  // ask before replacing an existing file
 };
 
 // A modal "save as" prompt. Returns the full path the user accepted, or nothing when the user

@@ -17,8 +17,7 @@ QString errorBoxText(const QString& message)
     return message + u'.';
 }
 
-void runReportingErrors(const std::function<void()>& action, platform::MessageBoxes& boxes,
-                        const QString& applicationTitle)
+void runReportingErrors(const std::function<void()>& action, platform::MessageBoxes& boxes, const QString& applicationTitle)
 {
     QString message;
     try {

@@ -20,7 +20,6 @@ QString errorBoxText(const QString& message);
 
 // Runs one action. An error that escapes it is shown in the error box, under the application
 // title, and goes no further: the window stays usable. This is the only place that catches.
-void runReportingErrors(const std::function<void()>& action, platform::MessageBoxes& boxes,
-                        const QString& applicationTitle);
+void runReportingErrors(const std::function<void()>& action, platform::MessageBoxes& boxes, const QString& applicationTitle);
 
 } // namespace reading

@@ -23,7 +23,10 @@ namespace {
 constexpr int standInObjectType = QTextFormat::UserObject + 1;
 constexpr int standsForProperty = QTextFormat::UserProperty + 1;
 
-bool isBoxBreak(QChar c) { return c == QChar::LineSeparator || c == QChar::ParagraphSeparator; }
+bool isBoxBreak(QChar c)
+{
+    return c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
 
 // Where the listing line holding the position starts.
 int lineStart(const QTextDocument& document, int position)
@@ -52,11 +55,15 @@ int nextLineStart(const QTextDocument& document, int position)
 char16_t displayStandIn(char16_t c)
 {
     switch (c) {
-    case 0x2028: return u'\u2424'; // SYMBOL FOR NEWLINE
-    case 0x2029: return u'\u00B6'; // PILCROW SIGN
+    case 0x2028:
+        return u'\u2424'; // SYMBOL FOR NEWLINE
+    case 0x2029:
+        return u'\u00B6'; // PILCROW SIGN
     case 0xFDD0:
-    case 0xFDD1: return u'\uFFFD';
-    default: return 0;
+    case 0xFDD1:
+        return u'\uFFFD';
+    default:
+        return 0;
     }
 }
 
@@ -158,8 +165,7 @@ QString listingShownIn(const QPlainTextEdit& box)
     return out;
 }
 
-ListingBox::ListingBox(QWidget* parent)
-    : QPlainTextEdit(parent)
+ListingBox::ListingBox(QWidget* parent) : QPlainTextEdit(parent)
 {
     // A listing line is one line on screen.
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -178,7 +184,7 @@ void ListingBox::mouseDoubleClickEvent(QMouseEvent* event)
 void ListingBox::mousePressEvent(QMouseEvent* event)
 {
     const bool tripleClick = event->button() == Qt::LeftButton && !tripleClickUntil_.hasExpired()
-        && (event->position() - doubleClickAt_).manhattanLength() < QApplication::startDragDistance();
+                             && (event->position() - doubleClickAt_).manhattanLength() < QApplication::startDragDistance();
     tripleClickUntil_ = QDeadlineTimer();
     if (!tripleClick) {
         QPlainTextEdit::mousePressEvent(event);
@@ -197,10 +203,11 @@ void ListingBox::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool up = event->key() == Qt::Key_Up;
-    const bool byLine = (up || event->key() == Qt::Key_Down)
-        && (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
-        && !event->matches(QKeySequence::MoveToStartOfDocument) && !event->matches(QKeySequence::MoveToEndOfDocument)
-        && !event->matches(QKeySequence::SelectStartOfDocument) && !event->matches(QKeySequence::SelectEndOfDocument);
+    const bool byLine
+        = (up || event->key() == Qt::Key_Down)
+          && (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+          && !event->matches(QKeySequence::MoveToStartOfDocument) && !event->matches(QKeySequence::MoveToEndOfDocument)
+          && !event->matches(QKeySequence::SelectStartOfDocument) && !event->matches(QKeySequence::SelectEndOfDocument);
     if (!byLine) {
         QPlainTextEdit::keyPressEvent(event);
         return;

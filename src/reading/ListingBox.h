@@ -47,8 +47,7 @@ struct StandIn {
 // one line break of the box: a line separator, or, after every blockLines-th line, a block
 // break. A character of the listing that the box would take for a break becomes its stand-in,
 // noted in standIns when given.
-QString listingDisplayText(QStringView listing, int blockLines = linesPerBlock,
-                           QList<StandIn>* standIns = nullptr);
+QString listingDisplayText(QStringView listing, int blockLines = linesPerBlock, QList<StandIn>* standIns = nullptr);
 
 // What the box shows in place of a character that would break its line, or 0 if the character
 // is shown as it is.

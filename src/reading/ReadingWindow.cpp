@@ -58,7 +58,10 @@ QFont listingFont()
     return f;
 }
 
-std::size_t indexOf(Control control) { return static_cast<std::size_t>(control); }
+std::size_t indexOf(Control control)
+{
+    return static_cast<std::size_t>(control);
+}
 
 // What a screen reader says for the controls whose text alone would not tell what they are.
 constexpr char16_t listingName[] = u"Daftar ayat";
@@ -466,11 +469,20 @@ void ReadingWindow::AddLineBreaksToMemo(QPlainTextEdit* Memo, int CharLimit)
     showListing();
 }
 
-void ReadingWindow::setListingText(QString text) { listing_.setText(std::move(text)); }
+void ReadingWindow::setListingText(QString text)
+{
+    listing_.setText(std::move(text));
+}
 
-void ReadingWindow::setCountLabel(const QString& text) { setLabel(label7_, text); }
+void ReadingWindow::setCountLabel(const QString& text)
+{
+    setLabel(label7_, text);
+}
 
-void ReadingWindow::setStatusLabel(const QString& text) { setLabel(label10_, text); }
+void ReadingWindow::setStatusLabel(const QString& text)
+{
+    setLabel(label10_, text);
+}
 
 void ReadingWindow::setLabel(QLabel* label, const QString& text)
 {
@@ -487,7 +499,10 @@ void ReadingWindow::announceLabels()
         label->setAccessibleName(label->text());
 }
 
-QString ReadingWindow::listingText() const { return editedByHand_ ? widgetText() : listing_.text(); }
+QString ReadingWindow::listingText() const
+{
+    return editedByHand_ ? widgetText() : listing_.text();
+}
 
 void ReadingWindow::adoptHandEdits()
 {
@@ -512,6 +527,9 @@ void ReadingWindow::showListing()
     editedByHand_ = false;
 }
 
-QString ReadingWindow::widgetText() const { return listingShownIn(*memo1_); }
+QString ReadingWindow::widgetText() const
+{
+    return listingShownIn(*memo1_);
+}
 
 } // namespace reading

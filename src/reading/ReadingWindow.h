@@ -159,9 +159,9 @@ private:
     QPushButton* button7_ = nullptr;
 
     listing::ListingText listing_;
-    QString shown_;             // the text last given to the widget, sharing listing_'s data
-    bool editedByHand_ = false; // the widget holds the user's edit, not listing_
-    bool settingWidget_ = false;  // the widget is being filled by the program
+    QString shown_;                         // the text last given to the widget, sharing listing_'s data
+    bool editedByHand_ = false;             // the widget holds the user's edit, not listing_
+    bool settingWidget_ = false;            // the widget is being filled by the program
     std::vector<QLabel*> labelsToAnnounce_; // set by the running action, announced at its end
 };
 

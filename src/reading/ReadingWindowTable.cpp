@@ -40,12 +40,21 @@ constexpr std::array controls{
 };
 
 // The six notice texts. The Indonesian ones have two spaces between "terima" and "kasih".
-constexpr QStringView noticeTuhanYesus = u"Software dalam pengembangan, ide dan masukan dipersilahkan, terima  kasih TUHAN YESUS memberkati kita semua amin. ";
-constexpr QStringView noticeTuhan = u"Software dalam pengembangan, ide dan masukan dipersilahkan, terima  kasih TUHAN memberkati kita semua amin. ";
-constexpr QStringView noticeTuhanShort = u"Software dalam pengembangan, ide dan masukan dipersilahkan, terima  kasih TUHAN memberkati.";
-constexpr QStringView noticeHindi = u"\u0938\u0949\u092B\u094D\u091F\u0935\u0947\u092F\u0930 \u0935\u093F\u0915\u093E\u0938\u093E\u0927\u0940\u0928 \u0939\u0948, \u0935\u093F\u091A\u093E\u0930\u094B\u0902 \u0914\u0930 \u0907\u0928\u092A\u0941\u091F \u0915\u093E \u0938\u094D\u0935\u093E\u0917\u0924 \u0939\u0948, \u0927\u0928\u094D\u092F\u0935\u093E\u0926 \u0908\u0936\u094D\u0935\u0930 \u0906\u092A\u0915\u093E \u092D\u0932\u093E \u0915\u0930\u0947\u0964";
-constexpr QStringView noticeFrench = u"Logiciel en cours de d\u00E9veloppement, les id\u00E9es et les contributions sont les bienvenues, merci que Dieu nous b\u00E9nisse tous, amen.";
-constexpr QStringView noticeItalian = u"Logica nel corso di sviluppo, le idee e i contributi sono le occasioni, grazie a Dio siamo benedetti per tutti, amen.";
+constexpr QStringView noticeTuhanYesus
+    = u"Software dalam pengembangan, ide dan masukan dipersilahkan, terima  kasih TUHAN YESUS memberkati kita semua amin. ";
+constexpr QStringView noticeTuhan
+    = u"Software dalam pengembangan, ide dan masukan dipersilahkan, terima  kasih TUHAN memberkati kita semua amin. ";
+constexpr QStringView noticeTuhanShort
+    = u"Software dalam pengembangan, ide dan masukan dipersilahkan, terima  kasih TUHAN memberkati.";
+constexpr QStringView noticeHindi
+    = u"\u0938\u0949\u092B\u094D\u091F\u0935\u0947\u092F\u0930 \u0935\u093F\u0915\u093E\u0938\u093E\u0927\u0940\u0928 "
+      u"\u0939\u0948, \u0935\u093F\u091A\u093E\u0930\u094B\u0902 \u0914\u0930 \u0907\u0928\u092A\u0941\u091F \u0915\u093E "
+      u"\u0938\u094D\u0935\u093E\u0917\u0924 \u0939\u0948, \u0927\u0928\u094D\u092F\u0935\u093E\u0926 "
+      u"\u0908\u0936\u094D\u0935\u0930 \u0906\u092A\u0915\u093E \u092D\u0932\u093E \u0915\u0930\u0947\u0964";
+constexpr QStringView noticeFrench = u"Logiciel en cours de d\u00E9veloppement, les id\u00E9es et les contributions sont "
+                                     u"les bienvenues, merci que Dieu nous b\u00E9nisse tous, amen.";
+constexpr QStringView noticeItalian = u"Logica nel corso di sviluppo, le idee e i contributi sono le occasioni, grazie a "
+                                      u"Dio siamo benedetti per tutti, amen.";
 
 constexpr std::array<ReadingWindowRow, 26> rows{{
     {
@@ -177,7 +186,10 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
         .layout = Layout::Main,
         .memo = {23, 255, 1234, 512},
         .notice = {387, 215},
-        .placedApart = {{Control::Label7, {125, 183}}, {Control::Button2, {40, 64}}, {Control::Button3, {42, 149}}, {Control::Button5, {173, 205}}},
+        .placedApart = {{Control::Label7, {125, 183}},
+                        {Control::Button2, {40, 64}},
+                        {Control::Button3, {42, 149}},
+                        {Control::Button5, {173, 205}}},
         .defaultBook = u"Genesi",
         .noticeText = noticeItalian,
         .normalLocking = true,
@@ -800,7 +812,10 @@ constexpr std::array<ReadingWindowRow, 26> rows{{
 
 } // namespace
 
-std::span<const ControlSpec> controlTable() { return controls; }
+std::span<const ControlSpec> controlTable()
+{
+    return controls;
+}
 
 const ControlSpec& controlSpec(Control control)
 {
@@ -810,6 +825,9 @@ const ControlSpec& controlSpec(Control control)
     return *it;
 }
 
-std::span<const ReadingWindowRow> readingWindowTable() { return rows; }
+std::span<const ReadingWindowRow> readingWindowTable()
+{
+    return rows;
+}
 
 } // namespace reading

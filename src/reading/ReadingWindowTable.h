@@ -19,8 +19,28 @@ namespace reading {
 // The visible controls of a reading window. The names are the controls' object names.
 enum class Control {
     None, // marks an unused entry of a row's placedApart
-    Label2, Edit2, Label3, Edit3, Label8, Edit4, Label9, Edit5, Button2, Label4, Edit1, Button3,
-    Label5, Label7, Label6, Button4, Button5, Label10, Label11, Memo1, ComboBox1, Button7,
+    Label2,
+    Edit2,
+    Label3,
+    Edit3,
+    Label8,
+    Edit4,
+    Label9,
+    Edit5,
+    Button2,
+    Label4,
+    Edit1,
+    Button3,
+    Label5,
+    Label7,
+    Label6,
+    Button4,
+    Button5,
+    Label10,
+    Label11,
+    Memo1,
+    ComboBox1,
+    Button7,
 };
 
 inline constexpr std::size_t controlCount = static_cast<std::size_t>(Control::Button7) + 1;

@@ -41,6 +41,9 @@ constexpr ChooserEntry entries[] = {
 
 } // namespace
 
-std::span<const ChooserEntry> chooserEntries() { return entries; }
+std::span<const ChooserEntry> chooserEntries()
+{
+    return entries;
+}
 
 } // namespace shell

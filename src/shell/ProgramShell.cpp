@@ -41,8 +41,8 @@ void ProgramShell::start()
     FormCreate();
 
     for (const auto& row : rows.subspan(1))
-        windows_.push_back(std::make_unique<reading::ReadingWindow>(row, windowServices, services_.databasePath,
-                                                                    mainWindow()));
+        windows_.push_back(
+            std::make_unique<reading::ReadingWindow>(row, windowServices, services_.databasePath, mainWindow()));
     mainWindow()->show();
 }
 
@@ -54,7 +54,10 @@ reading::ReadingWindow* ProgramShell::window(QStringView instanceName) const
     return nullptr;
 }
 
-void ProgramShell::FormCreate() { services_.windowServices.messageBoxes.information(QString::fromUtf16(greeting)); }
+void ProgramShell::FormCreate()
+{
+    services_.windowServices.messageBoxes.information(QString::fromUtf16(greeting));
+}
 
 void ProgramShell::FormClose()
 {
@@ -75,7 +78,8 @@ void ProgramShell::Button7Click()
     const int index = mainWindow()->languageChooser()->currentIndex();
     const auto entries = chooserEntries();
     if (index < 0 || index >= static_cast<int>(entries.size())) {
-        services_.windowServices.messageBoxes.plain(services_.windowServices.applicationTitle, QString::fromUtf16(noLanguageChosen));
+        services_.windowServices.messageBoxes.plain(services_.windowServices.applicationTitle,
+                                                    QString::fromUtf16(noLanguageChosen));
         return;
     }
     const ChooserEntry& entry = entries[static_cast<std::size_t>(index)];

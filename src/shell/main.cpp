@@ -31,8 +31,7 @@ int main(int argc, char* argv[])
     platform::QtPageOpener pageOpener;
     platform::QtPrinter printer;
     const reading::ReadingWindowServices windowServices{
-        messageBoxes, printer,
-        [](QWidget* window) { return std::make_unique<platform::QtSaveFilePrompt>(window); },
+        messageBoxes, printer, [](QWidget* window) { return std::make_unique<platform::QtSaveFilePrompt>(window); },
         reading::applicationTitle(QCoreApplication::applicationFilePath())};
     shell::ProgramShell shell({windowServices, pageOpener, pustakora::databasePath});
     // exit, not quit: quit would first ask every window to close again, which would run their

@@ -24,20 +24,20 @@ int applyDefences(sqlite3* db)
     return rc;
 }
 
-Connection::Connection(std::string databasePath, LockingMode locking)
-    : path_(std::move(databasePath)), locking_(locking)
-{
-}
+Connection::Connection(std::string databasePath, LockingMode locking) : path_(std::move(databasePath)), locking_(locking) {}
 
-Connection::~Connection() { close(); }
+Connection::~Connection()
+{
+    close();
+}
 
 QStringList Connection::params() const
 {
     QStringList list;
     if (locking_ == LockingMode::Normal)
         list << QStringLiteral("LockingMode=Normal");
-    list << QStringLiteral("Database=") + QString::fromStdString(path_)
-         << QStringLiteral("StringFormat=Unicode") << QStringLiteral("DriverID=SQLite");
+    list << QStringLiteral("Database=") + QString::fromStdString(path_) << QStringLiteral("StringFormat=Unicode")
+         << QStringLiteral("DriverID=SQLite");
     return list;
 }
 
@@ -48,17 +48,18 @@ void Connection::open()
     sqlite3* db = nullptr;
     // Read-write with create; SQLite itself falls back to read-only for a write-protected file.
     // A connection belongs to one window on the one user-interface thread: no mutex needed.
-    const int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc
+        = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
         throw StoreError(engineMessage(text));
     }
     const char* settings = locking_ == LockingMode::Normal
-        ? "PRAGMA cache_size=10000;PRAGMA locking_mode=NORMAL;PRAGMA synchronous=OFF;"
-          "PRAGMA journal_mode=DELETE;PRAGMA foreign_keys=ON;"
-        : "PRAGMA cache_size=10000;PRAGMA locking_mode=EXCLUSIVE;PRAGMA synchronous=OFF;"
-          "PRAGMA journal_mode=DELETE;PRAGMA foreign_keys=ON;";
+                               ? "PRAGMA cache_size=10000;PRAGMA locking_mode=NORMAL;PRAGMA synchronous=OFF;"
+                                 "PRAGMA journal_mode=DELETE;PRAGMA foreign_keys=ON;"
+                               : "PRAGMA cache_size=10000;PRAGMA locking_mode=EXCLUSIVE;PRAGMA synchronous=OFF;"
+                                 "PRAGMA journal_mode=DELETE;PRAGMA foreign_keys=ON;";
     if (applyDefences(db) != SQLITE_OK || sqlite3_exec(db, settings, nullptr, nullptr, nullptr) != SQLITE_OK) {
         const std::string text = sqlite3_errmsg(db);
         sqlite3_close(db);

@@ -35,7 +35,7 @@ public:
     QStringList params() const;
 
     bool connected() const { return db_ != nullptr; }
-    void open();   // no-op when connected; throws StoreError
+    void open(); // no-op when connected; throws StoreError
     void close();
     sqlite3* handle() const { return db_; }
 

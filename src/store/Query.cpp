@@ -79,7 +79,10 @@ bool hasRowid(sqlite3* db, const std::string& table)
 
 Query::Query(Connection& connection, QString name) : connection_(connection), name_(std::move(name)) {}
 
-Query::~Query() { close(); }
+Query::~Query()
+{
+    close();
+}
 
 std::string Query::buildSql(std::vector<std::string>& bound) const
 {
@@ -281,7 +284,8 @@ const Query::Cell* Query::currentCell(QStringView name)
 {
     const int column = columnIndex(name);
     if (column < 0)
-        throw StoreError((name_ + QStringLiteral(": Field '") + name.toString() + QStringLiteral("' not found")).toStdString());
+        throw StoreError(
+            (name_ + QStringLiteral(": Field '") + name.toString() + QStringLiteral("' not found")).toStdString());
     if (eof_ || rowsetRows_ == 0)
         return nullptr;
     return &cells_[static_cast<std::size_t>(current_) * columns_ + column];

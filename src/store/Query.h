@@ -68,7 +68,7 @@ private:
     QString name_;
     Statement statement_;
     sqlite3_stmt* stmt_ = nullptr;
-    bool done_ = false;     // the engine has no further row
+    bool done_ = false; // the engine has no further row
     bool eof_ = true;
     int delivered_ = 0;
     int columns_ = 0;

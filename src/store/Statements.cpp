@@ -9,16 +9,24 @@ namespace store {
 namespace {
 using Kind = StatementPiece::Kind;
 
-StatementPiece sql(const QString& text) { return {Kind::Sql, text}; }
-StatementPiece value(const QString& text) { return {Kind::Value, text}; }
-StatementPiece valueOrColumn(const QString& text) { return {Kind::ValueOrColumn, text}; }
+StatementPiece sql(const QString& text)
+{
+    return {Kind::Sql, text};
+}
+StatementPiece value(const QString& text)
+{
+    return {Kind::Value, text};
+}
+StatementPiece valueOrColumn(const QString& text)
+{
+    return {Kind::ValueOrColumn, text};
+}
 } // namespace
 
 Statement passageLookupStatement(const QString& editionTable, BookMatch match, const PassageRequest& request)
 {
-    const StatementPiece book = match == BookMatch::Exact
-        ? valueOrColumn(request.cari_kitab)
-        : value(QLatin1Char('%') + request.cari_kitab + QLatin1Char('%'));
+    const StatementPiece book = match == BookMatch::Exact ? valueOrColumn(request.cari_kitab)
+                                                          : value(QLatin1Char('%') + request.cari_kitab + QLatin1Char('%'));
     Statement s;
     s.table = editionTable;
     s.lines = {

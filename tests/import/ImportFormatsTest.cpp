@@ -47,7 +47,8 @@ const char* const osisText = R"(<?xml version="1.0" encoding="UTF-8"?>
 </osis>
 )";
 
-const char* const tobitOsis = R"(<div type="book" osisID="Tob"><chapter osisID="Tob.1"><verse osisID="Tob.1.1">The book of the words of Tobit.</verse></chapter></div>)";
+const char* const tobitOsis
+    = R"(<div type="book" osisID="Tob"><chapter osisID="Tob.1"><verse osisID="Tob.1.1">The book of the words of Tobit.</verse></chapter></div>)";
 
 const char* const usfmGenesis = "\\id GEN Tiny\n\\h Genesis\n\\mt1 Genesis\n\\c 1\n\\p\n"
                                 "\\v 1 In the beginning \\w God|strong=\"H0430\"\\w*\\f + \\fr 1:1 \\ft Hebrew Elohim.\\f* "
@@ -82,7 +83,8 @@ const char* const zefaniaText = R"(<?xml version="1.0" encoding="utf-8"?>
 </XMLBIBLE>
 )";
 
-const char* const tobitZefania = R"(<BIBLEBOOK bnumber="67" bname="Tobit"><CHAPTER cnumber="1"><VERS vnumber="1">The book of the words of Tobit.</VERS></CHAPTER></BIBLEBOOK>)";
+const char* const tobitZefania
+    = R"(<BIBLEBOOK bnumber="67" bname="Tobit"><CHAPTER cnumber="1"><VERS vnumber="1">The book of the words of Tobit.</VERS></CHAPTER></BIBLEBOOK>)";
 
 const std::vector<Row> expectedRows = {
     {"1. Mose", 1, 1, "In the beginning God created the heavens and the earth."},
@@ -102,7 +104,8 @@ protected:
         writeFile(dir_.file("tiny-dc.osis.xml"), QString::fromUtf8(osisText).arg(QString::fromUtf8(tobitOsis)).toUtf8());
         zefania_ = dir_.file("tiny.zefania.xml");
         writeFile(zefania_, QString::fromUtf8(zefaniaText).arg(QString()).toUtf8());
-        writeFile(dir_.file("tiny-dc.zefania.xml"), QString::fromUtf8(zefaniaText).arg(QString::fromUtf8(tobitZefania)).toUtf8());
+        writeFile(dir_.file("tiny-dc.zefania.xml"),
+                  QString::fromUtf8(zefaniaText).arg(QString::fromUtf8(tobitZefania)).toUtf8());
         usfm_ = dir_.file("usfm");
         QDir().mkpath(QString::fromStdString(usfm_));
         writeFile(usfm_ + "/01-GEN.usfm", usfmGenesis);
@@ -183,19 +186,22 @@ TEST_F(ImportFormats, BookNamesComeFromTheTablesLanguageTheSourcesOrEnglishAndTh
     // Hindi ones.
     const struct {
         const char* table;
-        const char* source;   // "module" or "usfm"
+        const char* source; // "module" or "usfm"
         const char* genesis;
-        const char* note;     // a regular expression the terminal line matches; empty: no line
+        const char* note; // a regular expression the terminal line matches; empty: no line
     } cases[] = {
         {"bible", "module", "Kejadian", ""},
         {"bible_jerman", "usfm", "1. Mose", ""},
-        {"bible_hindi", "module", "1. Mose", "bible_hindi: SWORD has no book names in the table's language \\(hi\\); the source's language \\(de\\)"},
-        {"bible_hindi", "usfm", "Genesis", "bible_hindi: SWORD has no book names in the table's language \\(hi\\); English names are used"},
+        {"bible_hindi", "module", "1. Mose",
+         "bible_hindi: SWORD has no book names in the table's language \\(hi\\); the source's language \\(de\\)"},
+        {"bible_hindi", "usfm", "Genesis",
+         "bible_hindi: SWORD has no book names in the table's language \\(hi\\); English names are used"},
         {"own_table", "module", "1. Mose", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table) + " from " + c.source);
-        const QString source = QLatin1String(c.source) == QLatin1String("module") ? QStringLiteral("TinyTest") : QString::fromStdString(usfm_);
+        const QString source = QLatin1String(c.source) == QLatin1String("module") ? QStringLiteral("TinyTest")
+                                                                                  : QString::fromStdString(usfm_);
         const ImportResult result = import({QStringLiteral("--any-table"), db(), QString::fromLatin1(c.table), source});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
         EXPECT_EQ(std::get<0>(readRows(database_, c.table).front()), c.genesis);
@@ -224,7 +230,8 @@ TEST_F(ImportFormats, BookNamesFromAFileOrSingleNames)
 
 TEST_F(ImportFormats, BooksOutsideThe66OnlyWhenAskedFor)
 {
-    for (const std::string& source : {dir_.file("tiny-dc.osis.xml"), dir_.file("usfm-dc"), dir_.file("tiny-dc.zefania.xml")}) {
+    for (const std::string& source :
+         {dir_.file("tiny-dc.osis.xml"), dir_.file("usfm-dc"), dir_.file("tiny-dc.zefania.xml")}) {
         SCOPED_TRACE(source);
         ImportResult result = import({db(), QStringLiteral("bible"), QString::fromStdString(source)});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
@@ -243,7 +250,8 @@ TEST_F(ImportFormats, ListShowsModulesWithLanguageAndDescription)
 {
     const ImportResult result = import({QStringLiteral("--list")});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_TRUE(result.out.contains(QRegularExpression(QStringLiteral("TinyTest +de +Tiny test Bible")))) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(QRegularExpression(QStringLiteral("TinyTest +de +Tiny test Bible"))))
+        << result.out.toStdString();
 }
 
 TEST_F(ImportFormats, HelpSaysEveryFormOfTheCommand)

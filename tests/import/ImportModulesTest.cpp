@@ -105,7 +105,8 @@ TEST_F(ImportModules, EveryModuleGivesItsVersesInCanonicalOrder)
                 continue;
             }
             const auto& [_, lastChapter, lastVerse, __] = rows[i - 1];
-            EXPECT_TRUE(chapter > lastChapter || (chapter == lastChapter && verse > lastVerse)) << book << ' ' << chapter << ':' << verse;
+            EXPECT_TRUE(chapter > lastChapter || (chapter == lastChapter && verse > lastVerse))
+                << book << ' ' << chapter << ':' << verse;
         }
         EXPECT_EQ(books.size(), 66u);
         EXPECT_EQ(std::set<std::string>(books.begin(), books.end()).size(), 66u);
@@ -143,7 +144,8 @@ TEST_F(ImportModules, WordsStayApartWhereNotesAndHeadingsStood)
     // The psalm's title is a heading, the speaker's name too; the glossary after the last verse is not verse text.
     EXPECT_EQ(verse("bible", "Psalms", 3, 1).rfind("Yahweh, how", 0), 0u);
     EXPECT_EQ(verse("bible", "Song of Solomon", 1, 2).rfind("Let him", 0), 0u);
-    EXPECT_EQ(verse("bible", "Revelation of John", 22, 21), "The grace of the Lord Jesus Christ be with all the saints. Amen.");
+    EXPECT_EQ(verse("bible", "Revelation of John", 22, 21),
+              "The grace of the Lord Jesus Christ be with all the saints. Amen.");
     // Added words marked up without spaces around them.
     EXPECT_NE(verse("bible_spanyol", "Josué", 19, 8).find("que es Ramat del"), std::string::npos);
 }
@@ -153,9 +155,11 @@ TEST_F(ImportModules, BookNamesFromSwordLocalesWhereSwordHasThem)
     // Hebrew ships with SWORD; a Greek locale does not (in Debian 12), and asking for one is refused.
     for (const char* locale : {"el", "grc"}) {
         SCOPED_TRACE(locale);
-        const bool shipped = QFile::exists(QStringLiteral("/usr/share/sword/locales.d/%1-utf8.conf").arg(QLatin1String(locale)));
+        const bool shipped
+            = QFile::exists(QStringLiteral("/usr/share/sword/locales.d/%1-utf8.conf").arg(QLatin1String(locale)));
         const std::string target = dir_->file(std::string("greek-") + locale + ".db");
-        const ImportResult result = runImport({"--book-names", locale, QString::fromStdString(target), "bible", "engKJV2006eb"});
+        const ImportResult result
+            = runImport({"--book-names", locale, QString::fromStdString(target), "bible", "engKJV2006eb"});
         if (shipped) {
             ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
             EXPECT_NE(std::get<0>(readRows(target, "bible").front()), "Genesis");

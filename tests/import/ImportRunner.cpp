@@ -97,8 +97,8 @@ std::string leftoverMarkup(const std::string& verse)
         if (c == ' ' && i + 1 < verse.size() && verse[i + 1] == ' ')
             return "two spaces";
         // U+F8F0..U+F8F2, the stand-ins for escaped &, < and >.
-        if (verse.compare(i, 2, "\xEF\xA3") == 0 && i + 2 < verse.size()
-            && static_cast<unsigned char>(verse[i + 2]) >= 0xB0 && static_cast<unsigned char>(verse[i + 2]) <= 0xB2)
+        if (verse.compare(i, 2, "\xEF\xA3") == 0 && i + 2 < verse.size() && static_cast<unsigned char>(verse[i + 2]) >= 0xB0
+            && static_cast<unsigned char>(verse[i + 2]) <= 0xB2)
             return "stand-in character";
         if (c == '&') {
             size_t j = i + 1;
@@ -125,8 +125,9 @@ std::string makeSwordModule(const std::string& swordPath, const std::string& osi
     QProcess process;
     process.start(osis2mod, {QString::fromStdString(swordPath + "/" + data), QString::fromStdString(osisFile)});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return "osis2mod failed: " + process.readAllStandardError().toStdString() + process.readAllStandardOutput().toStdString();
-    writeFile(swordPath + "/mods.d/" + name + ".conf",
-              "[" + QByteArray::fromStdString(name) + "]\nDataPath=./" + QByteArray::fromStdString(data) + "/\nModDrv=RawText\n" + conf);
+        return "osis2mod failed: " + process.readAllStandardError().toStdString()
+               + process.readAllStandardOutput().toStdString();
+    writeFile(swordPath + "/mods.d/" + name + ".conf", "[" + QByteArray::fromStdString(name) + "]\nDataPath=./"
+                                                           + QByteArray::fromStdString(data) + "/\nModDrv=RawText\n" + conf);
     return {};
 }

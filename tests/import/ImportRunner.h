@@ -24,15 +24,15 @@ struct ImportResult {
 
 struct ImportRun {
     QStringList arguments;
-    QStringList environment;                  // extra NAME=VALUE entries
-    std::function<void()> childSetup;         // runs in the child before exec
-    std::function<void(qint64 pid)> whileRunning;   // runs once the child has started
+    QStringList environment;                      // extra NAME=VALUE entries
+    std::function<void()> childSetup;             // runs in the child before exec
+    std::function<void(qint64 pid)> whileRunning; // runs once the child has started
 };
 
 ImportResult runImport(const ImportRun& run);
 ImportResult runImport(const QStringList& arguments);
 
-using Row = std::tuple<std::string, int, int, std::string>;   // Book, Chapter, Versecount, verse
+using Row = std::tuple<std::string, int, int, std::string>; // Book, Chapter, Versecount, verse
 std::vector<Row> readRows(const std::string& database, const std::string& table);
 // The sha256 of a file's bytes, or "absent".
 QByteArray fileHash(const std::string& path);

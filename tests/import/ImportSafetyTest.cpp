@@ -63,9 +63,8 @@ QByteArray bigZefania(int chapters)
     for (int c = 1; c <= chapters; ++c) {
         xml += "<CHAPTER cnumber=\"" + QByteArray::number(c) + "\">";
         for (int v = 1; v <= 50; ++v)
-            xml += "<VERS vnumber=\"" + QByteArray::number(v) + "\">Verse " + QByteArray::number(v)
-                 + " of chapter " + QByteArray::number(c)
-                 + ", long enough to fill pages of the file with text that takes room.</VERS>";
+            xml += "<VERS vnumber=\"" + QByteArray::number(v) + "\">Verse " + QByteArray::number(v) + " of chapter "
+                   + QByteArray::number(c) + ", long enough to fill pages of the file with text that takes room.</VERS>";
         xml += "</CHAPTER>";
     }
     return xml + "</BIBLEBOOK></XMLBIBLE>";
@@ -101,8 +100,7 @@ std::string fillSql(const std::string& table, int verses)
     return "DROP TABLE IF EXISTS " + table + "; CREATE TABLE " + table
            + " (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-           + std::to_string(verses)
-           + ") INSERT INTO " + table
+           + std::to_string(verses) + ") INSERT INTO " + table
            + " SELECT 'Kejadian', 1 + i / 50, 1 + i % 50,"
              " printf('Pada mulanya %d Allah menciptakan langit dan bumi, dan seterusnya.', i) FROM n;";
 }
@@ -153,12 +151,12 @@ public:
     QString db() const { return q(database_); }
 
 protected:
-
     // The import failed with `message` and the file is as it was, with no journal left behind.
     void expectUnchanged(const ImportResult& result, const QByteArray& before, const QString& message, int exitCode = 1)
     {
         EXPECT_EQ(result.exitCode, exitCode) << result.err.toStdString();
-        EXPECT_TRUE(result.err.contains(QRegularExpression(message))) << "stderr: " << result.err.toStdString() << "\nexpected: " << message.toStdString();
+        EXPECT_TRUE(result.err.contains(QRegularExpression(message)))
+            << "stderr: " << result.err.toStdString() << "\nexpected: " << message.toStdString();
         EXPECT_EQ(fileHash(database_), before);
         EXPECT_EQ(leftBeside(database_), QStringList());
         EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
@@ -173,7 +171,7 @@ protected:
 struct BadInput {
     const char* name;
     std::function<QStringList(ImportSafety&, const QString& db)> prepare;
-    const char* message;   // a regular expression
+    const char* message; // a regular expression
     int exitCode = 1;
 };
 
@@ -183,12 +181,15 @@ void write(const std::string& path, const QByteArray& bytes)
 }
 
 const BadInput badInputs[] = {
-    {"unknown module", [](ImportSafety&, const QString& db) { return QStringList{db, "bible", "NoSuchModule"}; },
+    {"unknown module",
+     [](ImportSafety&, const QString& db) {
+         return QStringList{db, "bible", "NoSuchModule"};
+     },
      "no SWORD module, file or folder named NoSuchModule"},
     {"malformed OSIS: file, line and column",
      [](ImportSafety& t, const QString& db) {
          write(t.path("bad.osis.xml"), "<osis><osisText>\n<div type=\"book\" osisID=\"Gen\">\n"
-                                        "<verse osisID=\"Gen.1.1\">In the beginning.</vers>\n</div></osisText></osis>\n");
+                                       "<verse osisID=\"Gen.1.1\">In the beginning.</vers>\n</div></osisText></osis>\n");
          return QStringList{db, "bible", t.q(t.path("bad.osis.xml"))};
      },
      "bad\\.osis\\.xml:3:\\d+: .*tag mismatch"},
@@ -213,7 +214,8 @@ const BadInput badInputs[] = {
      "GEN\\.usfm:3:7: not UTF-8 text \\(byte 0xE9\\)"},
     {"an XML file that is not UTF-8: the bad byte's own line and column",
      [](ImportSafety& t, const QString& db) {
-         QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XMLBIBLE><BIBLEBOOK bnumber=\"1\"><CHAPTER cnumber=\"1\">\n";
+         QByteArray xml
+             = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XMLBIBLE><BIBLEBOOK bnumber=\"1\"><CHAPTER cnumber=\"1\">\n";
          for (int v = 1; v <= 13; ++v)
              xml += "<VERS vnumber=\"" + QByteArray::number(v) + "\">\xe0\xa4\x86\xe0\xa4\xa6\xe0\xa4\xbf</VERS>\n";
          xml += "<VERS vnumber=\"14\">G\xe9n\xe8se</VERS>\n</CHAPTER></BIBLEBOOK></XMLBIBLE>\n";
@@ -224,7 +226,7 @@ const BadInput badInputs[] = {
     {"an unknown OSIS book name beside valid books",
      [](ImportSafety& t, const QString& db) {
          write(t.path("typo.osis.xml"), "<osis><osisText>\n<verse osisID=\"Gen.1.1\">a</verse>\n"
-                                         "<verse osisID=\"Gnesis.1.2\">b</verse></osisText></osis>");
+                                        "<verse osisID=\"Gnesis.1.2\">b</verse></osisText></osis>");
          return QStringList{db, "bible", t.q(t.path("typo.osis.xml"))};
      },
      "typo\\.osis\\.xml:3:\\d+: unknown OSIS book name \"Gnesis\""},
@@ -245,7 +247,8 @@ const BadInput badInputs[] = {
      "typo/02-EXO\\.usfm:1:1: \\\\id names the unknown book code \"EXX\""},
     {"duplicate verse",
      [](ImportSafety& t, const QString& db) {
-         write(t.path("dup.osis.xml"), "<osis><verse osisID=\"Gen.1.1\">a</verse>\n<verse osisID=\"Gen.1.1\">b</verse></osis>");
+         write(t.path("dup.osis.xml"),
+               "<osis><verse osisID=\"Gen.1.1\">a</verse>\n<verse osisID=\"Gen.1.1\">b</verse></osis>");
          return QStringList{db, "bible", t.q(t.path("dup.osis.xml"))};
      },
      "dup\\.osis\\.xml:2:\\d+: Gen 1:1 appears twice"},
@@ -258,8 +261,11 @@ const BadInput badInputs[] = {
      "GEN\\.usfm:4:1: Gen 1:1 comes after Gen 1:2"},
     {"a book twice",
      [](ImportSafety& t, const QString& db) {
-         write(t.path("twice.xml"), "<XMLBIBLE><BIBLEBOOK bnumber=\"1\"><CHAPTER cnumber=\"1\"><VERS vnumber=\"1\">a</VERS></CHAPTER></BIBLEBOOK>\n"
-                                     "<BIBLEBOOK bnumber=\"1\"><CHAPTER cnumber=\"2\"><VERS vnumber=\"1\">b</VERS></CHAPTER></BIBLEBOOK></XMLBIBLE>");
+         write(
+             t.path("twice.xml"),
+             "<XMLBIBLE><BIBLEBOOK bnumber=\"1\"><CHAPTER cnumber=\"1\"><VERS vnumber=\"1\">a</VERS></CHAPTER></BIBLEBOOK>\n"
+             "<BIBLEBOOK bnumber=\"1\"><CHAPTER cnumber=\"2\"><VERS "
+             "vnumber=\"1\">b</VERS></CHAPTER></BIBLEBOOK></XMLBIBLE>");
          return QStringList{db, "bible", t.q(t.path("twice.xml"))};
      },
      "twice\\.xml:2:\\d+: book Gen appears twice"},
@@ -288,12 +294,15 @@ const BadInput badInputs[] = {
      "SWORD has no locale named xx_NOWHERE"},
     {"two books named alike",
      [](ImportSafety& t, const QString& db) {
-         write(t.path("two.osis.xml"), "<osis><verse osisID=\"Gen.1.1\">a</verse><verse osisID=\"Exod.1.1\">b</verse></osis>");
+         write(t.path("two.osis.xml"),
+               "<osis><verse osisID=\"Gen.1.1\">a</verse><verse osisID=\"Exod.1.1\">b</verse></osis>");
          return QStringList{"--book", "2", "Kejadian", db, "bible", t.q(t.path("two.osis.xml"))};
      },
      "books Gen and Exod would both be named \"Kejadian\""},
     {"not an edition table",
-     [](ImportSafety& t, const QString& db) { return QStringList{db, "Bible", t.q(t.path("good.osis.xml"))}; },
+     [](ImportSafety& t, const QString& db) {
+         return QStringList{db, "Bible", t.q(t.path("good.osis.xml"))};
+     },
      "Bible is not one of the 26 edition tables", 2},
     {"a table name that is not a name",
      [](ImportSafety& t, const QString& db) {
@@ -319,10 +328,14 @@ const BadInput badInputs[] = {
      },
      "broken\\.map:2: a quote is never closed"},
     {"incomplete command line",
-     [](ImportSafety&, const QString& db) { return QStringList{db, "bible"}; },
+     [](ImportSafety&, const QString& db) {
+         return QStringList{db, "bible"};
+     },
      "expected TABLE SOURCE", 2},
     {"unknown option",
-     [](ImportSafety&, const QString& db) { return QStringList{"--frobnicate", db, "bible", "x"}; },
+     [](ImportSafety&, const QString& db) {
+         return QStringList{"--frobnicate", db, "bible", "x"};
+     },
      "unknown option --frobnicate", 2},
 };
 
@@ -551,8 +564,9 @@ ImportResult signalledImport(ImportSafety& t, int signal)
 {
     writeFile(t.path("big.xml"), bigZefania(600)); // 30,000 verses, written into 12 tables
     QByteArray map;
-    for (const char* table : {"bible", "bible_hindi", "bible_china", "bible_french", "bible_italia", "bible_belanda",
-                              "bible_jerman", "bible_spanyol", "bible_portugis", "bible_vietnam", "bible_rusia", "bible_arab"})
+    for (const char* table :
+         {"bible", "bible_hindi", "bible_china", "bible_french", "bible_italia", "bible_belanda", "bible_jerman",
+          "bible_spanyol", "bible_portugis", "bible_vietnam", "bible_rusia", "bible_arab"})
         map += QByteArray(table) + " big.xml\n";
     writeFile(t.path("big.map"), map);
 
@@ -652,9 +666,15 @@ TEST_F(ImportSafety, TheWriterCommitsDurablyBehindTheDefencesInTheFilesOwnJourna
         import::EditionWriter writer(db());
         writer.begin();
         const std::map<std::string, std::string> expected{
-            {"defensive", "1"},       {"trusted_schema", "0"},        {"load_extension", "0"},
-            {"cell_size_check", "1"}, {"cache_size", "10000"},        {"locking_mode", "normal"},
-            {"synchronous", c.synchronous}, {"journal_mode", c.journalMode}, {"foreign_keys", "0"},
+            {"defensive", "1"},
+            {"trusted_schema", "0"},
+            {"load_extension", "0"},
+            {"cell_size_check", "1"},
+            {"cache_size", "10000"},
+            {"locking_mode", "normal"},
+            {"synchronous", c.synchronous},
+            {"journal_mode", c.journalMode},
+            {"foreign_keys", "0"},
         };
         EXPECT_EQ(connectionSettings(writer.handle()), expected);
     }
@@ -681,7 +701,8 @@ TEST_F(ImportSafety, CraftedFilesAreRefusedClearlyOrWrittenWithoutHarm)
         const ImportResult result = runImport({db(), "bible", q(path("good.osis.xml"))});
         EXPECT_FALSE(result.crashed);
         if (*c.message) {
-            expectUnchanged(result, before, "^pustakora-import: " + QRegularExpression::escape(db()) + QString::fromUtf8(c.message));
+            expectUnchanged(result, before,
+                            "^pustakora-import: " + QRegularExpression::escape(db()) + QString::fromUtf8(c.message));
             continue;
         }
         EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();

@@ -31,7 +31,8 @@ struct ScriptCase {
 const ScriptCase cases[] = {
     {"Latin: words apart only where the source has a space", "In the beginning God^ created the [heavens]@ and the {earth}.",
      "In the beginning God created the heavens and the earth."},
-    {"Latin: a note before a comma", "God saw the light^, and saw that it was good.", "God saw the light, and saw that it was good."},
+    {"Latin: a note before a comma", "God saw the light^, and saw that it was good.",
+     "God saw the light, and saw that it was good."},
     {"Devanagari: no space before the danda", "आदि में वचन था^। और वचन परमेश्वर के साथ {था}@।",
      "आदि में वचन था। और वचन परमेश्वर के साथ था।"},
     {"Chinese: no spaces, fullwidth punctuation", "太初有道^，道与神同在，道就是神。万物是藉着{他}造的@。",
@@ -39,8 +40,7 @@ const ScriptCase cases[] = {
     {"Tibetan: tsheg and shad", "ཐོག་མར་^གསུང་[ཡོད]@།", "ཐོག་མར་གསུང་ཡོད།"},
     {"Arabic: Arabic comma and question mark", "في البدء كان الكلمة^، والكلمة كان عند {الله}@؟",
      "في البدء كان الكلمة، والكلمة كان عند الله؟"},
-    {"Hebrew: maqaf and sof pasuq", "בְּרֵאשִׁית בָּרָא אֱלֹהִים^ אֵת הַשָּׁמַיִם וְאֵת^־{הָאָרֶץ}@׃",
-     "בְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם וְאֵת־הָאָרֶץ׃"},
+    {"Hebrew: maqaf and sof pasuq", "בְּרֵאשִׁית בָּרָא אֱלֹהִים^ אֵת הַשָּׁמַיִם וְאֵת^־{הָאָרֶץ}@׃", "בְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם וְאֵת־הָאָרֶץ׃"},
     {"Thai: no spaces between words", "ในปฐมกาล^พระเจ้าทรง[เนรมิต]สร้างฟ้า{และ}แผ่นดินโลก@",
      "ในปฐมกาลพระเจ้าทรงเนรมิตสร้างฟ้าและแผ่นดินโลก"},
     {"white space runs collapse, the ends are trimmed", "  Darkness \t was\n on the  deep.^ ", "Darkness was on the deep."},
@@ -60,13 +60,26 @@ QString render(const char* source, const Markup& markup)
     QString out;
     for (const QChar c : QString::fromUtf8(source)) {
         switch (c.unicode()) {
-        case '^': out += QString::fromUtf8(markup.note); break;
-        case '@': out += QString::fromUtf8(markup.crossReference); break;
-        case '{': out += QString::fromUtf8(markup.addedStart); break;
-        case '}': out += QString::fromUtf8(markup.addedEnd); break;
-        case '[': out += QString::fromUtf8(markup.emphasisStart); break;
-        case ']': out += QString::fromUtf8(markup.emphasisEnd); break;
-        default: out += c;
+        case '^':
+            out += QString::fromUtf8(markup.note);
+            break;
+        case '@':
+            out += QString::fromUtf8(markup.crossReference);
+            break;
+        case '{':
+            out += QString::fromUtf8(markup.addedStart);
+            break;
+        case '}':
+            out += QString::fromUtf8(markup.addedEnd);
+            break;
+        case '[':
+            out += QString::fromUtf8(markup.emphasisStart);
+            break;
+        case ']':
+            out += QString::fromUtf8(markup.emphasisEnd);
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -74,11 +87,18 @@ QString render(const char* source, const Markup& markup)
 
 const Markup osisMarkup = {"<note placement=\"foot\">टिप्पणी note 注</note>",
                            "<note type=\"crossReference\"><reference osisRef=\"John.1.1\">John 1:1</reference></note>",
-                           "<transChange type=\"added\">", "</transChange>", "<hi type=\"italic\">", "</hi>"};
-const Markup usfmMarkup = {"\\f + \\fr 1:1 \\ft टिप्पणी note 注\\f*", "\\x - \\xo 1:1 \\xt John 1:1\\x*", "\\add ", "\\add*",
-                           "\\it ", "\\it*"};
-const Markup zefaniaMarkup = {"<NOTE type=\"x-studynote\">टिप्पणी note 注</NOTE>", "<XREF mscope=\"43;1;1\"/>",
-                              "<STYLE css=\"font-style:italic\">", "</STYLE>", "<STYLE fs=\"italic\">", "</STYLE>"};
+                           "<transChange type=\"added\">",
+                           "</transChange>",
+                           "<hi type=\"italic\">",
+                           "</hi>"};
+const Markup usfmMarkup
+    = {"\\f + \\fr 1:1 \\ft टिप्पणी note 注\\f*", "\\x - \\xo 1:1 \\xt John 1:1\\x*", "\\add ", "\\add*", "\\it ", "\\it*"};
+const Markup zefaniaMarkup = {"<NOTE type=\"x-studynote\">टिप्पणी note 注</NOTE>",
+                              "<XREF mscope=\"43;1;1\"/>",
+                              "<STYLE css=\"font-style:italic\">",
+                              "</STYLE>",
+                              "<STYLE fs=\"italic\">",
+                              "</STYLE>"};
 
 // Psalm 23:3-4, stored once: one row under verse 3. A verse of nothing but a note: no row.
 const char* const rangeText = "He restores my soul.";
@@ -118,7 +138,7 @@ QByteArray usfmGenesis()
 QByteArray usfmPsalms()
 {
     return QByteArray("\\id PSA\n\\c 23\n\\q1\n\\v 1 The Lord is my shepherd.\n\\q1\n\\v 3-4 ") + rangeText
-         + "\n\\q1\n\\v 5 You prepare a table.\n";
+           + "\n\\q1\n\\v 5 You prepare a table.\n";
 }
 
 QByteArray zefaniaFile()
@@ -174,12 +194,13 @@ TEST(ImportScripts, EveryFormatGivesTheSourcesOwnTextAndTheSameRows)
     const std::vector<Row> expected = expectedRows();
     for (const auto& [table, source] : sources) {
         SCOPED_TRACE(table);
-        const ImportResult result = runImport(ImportRun{
-            {"--any-table", "--book-names", "en", QString::fromStdString(database), QString::fromStdString(table),
-             QString::fromStdString(source)},
-            {QStringLiteral("SWORD_PATH=") + QString::fromStdString(sword), QStringLiteral("HOME=") + QString::fromStdString(dir.path())},
-            {},
-            {}});
+        const ImportResult result
+            = runImport(ImportRun{{"--any-table", "--book-names", "en", QString::fromStdString(database),
+                                   QString::fromStdString(table), QString::fromStdString(source)},
+                                  {QStringLiteral("SWORD_PATH=") + QString::fromStdString(sword),
+                                   QStringLiteral("HOME=") + QString::fromStdString(dir.path())},
+                                  {},
+                                  {}});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
         const std::vector<Row> rows = readRows(database, table);
         for (size_t i = 0; i < std::size(cases); ++i) {

@@ -15,7 +15,7 @@ namespace {
 struct Case {
     const char* name;
     const char* entry;
-    const char* expected;   // nullptr: refused
+    const char* expected; // nullptr: refused
 };
 
 const Case cases[] = {
@@ -23,12 +23,14 @@ const Case cases[] = {
      "He said. Then he went."},
     {"a container that closes in a later entry", "<list> <item type=\"x-indent-1\">Of the sons of Phinehas,",
      "Of the sons of Phinehas,"},
-    {"headings filed before the verse", "<div type=\"x-milestone\" subType=\"x-preverse\" sID=\"pv1\"/><title>Light</title>"
-                                        "<div sID=\"g1\" type=\"x-p\"/><div type=\"x-milestone\" subType=\"x-preverse\" eID=\"pv1\"/>"
-                                        "Let there be light.",
+    {"headings filed before the verse",
+     "<div type=\"x-milestone\" subType=\"x-preverse\" sID=\"pv1\"/><title>Light</title>"
+     "<div sID=\"g1\" type=\"x-p\"/><div type=\"x-milestone\" subType=\"x-preverse\" eID=\"pv1\"/>"
+     "Let there be light.",
      "Let there be light."},
-    {"what follows the end of the book", "Amen.<chapter eID=\"Rev.22\"/> <div eID=\"b1\" osisID=\"Rev\" type=\"book\"/>"
-                                         "<div type=\"glossary\">Aaron</div>",
+    {"what follows the end of the book",
+     "Amen.<chapter eID=\"Rev.22\"/> <div eID=\"b1\" osisID=\"Rev\" type=\"book\"/>"
+     "<div type=\"glossary\">Aaron</div>",
      "Amen."},
     {"a note with a reference inside, the space after it the entry's own",
      "God<note placement=\"foot\"><reference type=\"annotateRef\">1:1</reference>Elohim</note> created", "God created"},

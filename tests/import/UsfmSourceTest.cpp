@@ -24,7 +24,7 @@
 
 namespace {
 
-using Verse = std::tuple<int, int, std::u16string>;   // chapter, verse, text
+using Verse = std::tuple<int, int, std::u16string>; // chapter, verse, text
 
 std::vector<Verse> versesOf(const QByteArray& usfm)
 {
@@ -39,7 +39,7 @@ std::vector<Verse> versesOf(const QByteArray& usfm)
 
 struct Case {
     const char* name;
-    const char* body;   // after "\id GEN\n\c 1\n\p\n"
+    const char* body; // after "\id GEN\n\c 1\n\p\n"
     std::vector<Verse> expected;
 };
 
@@ -56,9 +56,7 @@ const Case cases[] = {
      "\\w beginning|x-occurrence=\"1\" x-occurrences=\"1\"\\w*\\zaln-e\\*\\zaln-e\\*,\n\\zaln-s |x-strong=\"H430\"\\*"
      "\\w God|x-occurrence=\"1\" x-occurrences=\"1\"\\w*\\zaln-e\\*",
      {{1, 1, u"In the beginning, God"}}},
-    {"keyword milestones",
-     "\\v 1 \\k-s |key=\"恩典\"\\*恩典\\k-e\\*是白白得來的。",
-     {{1, 1, u"恩典是白白得來的。"}}},
+    {"keyword milestones", "\\v 1 \\k-s |key=\"恩典\"\\*恩典\\k-e\\*是白白得來的。", {{1, 1, u"恩典是白白得來的。"}}},
     {"Hebrew words with attributes, a default attribute, maqaf and sof pasuq",
      "\\v 1 \\w בְּרֵאשִׁית|lemma=\"רֵאשִׁית\" strong=\"H7225\" x-morph=\"He,R:Ncfsa\"\\w* \\w בָּרָא|strong=\"H1254\"\\w* "
      "\\w אֱלֹהִים|אֱלֹהִים\\w* אֵת \\w כָּל|strong=\"H3605\"\\w*־\\w הָאָרֶץ|strong=\"H776\"\\w*׃",
@@ -67,7 +65,8 @@ const Case cases[] = {
      "\\v 1 \\wj I am \\+nd Lord\\+nd* your God, \\+w holy|strong=\"H6918\"\\+w*.\\wj*",
      {{1, 1, u"I am Lord your God, holy."}}},
     {"figures, both forms",
-     "\\v 1 Peter\\fig Peter fishing|src=\"peter.jpg\" size=\"col\" ref=\"1:1\"\\fig* went\\fig Nets|nets.jpg|col||©|Nets|1:1\\fig*.",
+     "\\v 1 Peter\\fig Peter fishing|src=\"peter.jpg\" size=\"col\" ref=\"1:1\"\\fig* went\\fig "
+     "Nets|nets.jpg|col||©|Nets|1:1\\fig*.",
      {{1, 1, u"Peter went."}}},
     {"links keep their text",
      "\\v 1 See \\jmp the map|link-href=\"#map1\"\\jmp* and \\xt 創 1:1|link-href=\"GEN 1:1\"\\xt*.",
@@ -117,7 +116,8 @@ const Case cases[] = {
       {1, 4, u"He saw that it was good."},
       {1, 6, u"Evening."}}},
     {"headings, titles and notes spanning them are left out",
-     "\\v 1 a\n\\s1 Heading \\f + \\ft note\\f*\n\\r (Mark 1:1)\n\\p\n\\v 2 b\n\\c 2\n\\cl Chapter Two\n\\d Title\n\\q1\n\\v 1 c",
+     "\\v 1 a\n\\s1 Heading \\f + \\ft note\\f*\n\\r (Mark 1:1)\n\\p\n\\v 2 b\n\\c 2\n\\cl Chapter Two\n\\d "
+     "Title\n\\q1\n\\v 1 c",
      {{1, 1, u"a"}, {1, 2, u"b"}, {2, 1, u"c"}}},
 };
 
@@ -136,7 +136,7 @@ TEST(UsfmSource, MarkupIsLeftOutWithoutAddingSpaces)
 struct Refusal {
     const char* name;
     const char* usfm;
-    const char* message;   // a regular expression
+    const char* message; // a regular expression
 };
 
 const Refusal refusals[] = {
@@ -145,7 +145,8 @@ const Refusal refusals[] = {
     {"no book code", "\\id\n\\c 1\n\\v 1 a", "^test\\.usfm:1:1: \\\\id names no book"},
     {"a milestone's attributes never closed", "\\id GEN\n\\c 1\n\\v 1 a \\qt-s |who=\"Pilate\" b\n\\v 2 c",
      "^test\\.usfm:3:8: the attributes of \\\\qt-s are never closed"},
-    {"a lone closing of a milestone", "\\id GEN\n\\c 1\n\\v 1 a \\* b", "^test\\.usfm:3:8: a backslash that starts no marker"},
+    {"a lone closing of a milestone", "\\id GEN\n\\c 1\n\\v 1 a \\* b",
+     "^test\\.usfm:3:8: a backslash that starts no marker"},
     {"a note never closed", "\\id GEN\n\\c 1\n\\v 1 a\\f + \\ft note\n\\v 2 b", "^test\\.usfm:3:7: \\\\f is never closed"},
     {"a note never closed at the end", "\\id GEN\n\\c 1\n\\v 1 a\\x - b", "^test\\.usfm:3:7: \\\\x is never closed"},
     {"a verse part that is no number", "\\id GEN\n\\c 1\n\\v 1ab2 a", "\\\\v needs a verse number, not \"1ab2\""},

@@ -22,8 +22,8 @@ const Case cases[] = {
     {"text without spaces stays without them", u"太初有道，道与神同在。", u"太初有道，道与神同在。"},
     {"no space is made before a danda", u"वचन था।", u"वचन था।"},
     {"tsheg and shad as stored", u"ཐོག་མར་\n གསུང་ཡོད།", u"ཐོག་མར་ གསུང་ཡོད།"},
-    {"no-break, ideographic spaces and combining marks kept as stored",
-     u"\u05D1\u05BC\u05B0 e\u0301\u00A0x\u3000y", u"\u05D1\u05BC\u05B0 e\u0301\u00A0x\u3000y"},
+    {"no-break, ideographic spaces and combining marks kept as stored", u"\u05D1\u05BC\u05B0 e\u0301\u00A0x\u3000y",
+     u"\u05D1\u05BC\u05B0 e\u0301\u00A0x\u3000y"},
     {"a line end between words is one space", u"Arabic\u060C\nline", u"Arabic\u060C line"},
     {"only white space", u" \t\n ", u""},
 };

@@ -55,7 +55,9 @@ const WrapCase wrapCases[] = {
     {u"a" SMILE, 1, u"a\r\n" SMILE},
     {u"a b", 1, u"a\r\n \r\nb"},
     // A high surrogate without its partner is cut like any unit.
-    {u"ab\xD83D" u"cd", 3, u"ab\xD83D\r\ncd"},
+    {u"ab\xD83D"
+     u"cd",
+     3, u"ab\xD83D\r\ncd"},
     // A limit below 1 cuts nothing.
     {u"the quick brown fox", 0, u"the quick brown fox"},
     {u"the quick brown fox", -7, u"the quick brown fox"},
@@ -115,8 +117,7 @@ TEST(WrapProperties, HoldForRandomListings)
             const QString text = randomListing(rng, limit);
             const QString wrapped = addLineBreaks(text, limit);
             const std::string violation = wrapViolation(text, limit, wrapped);
-            ASSERT_EQ(violation, "") << "limit " << limit << "\ntext    " << shown(text) << "\nwrapped "
-                                     << shown(wrapped);
+            ASSERT_EQ(violation, "") << "limit " << limit << "\ntext    " << shown(text) << "\nwrapped " << shown(wrapped);
         }
     }
 }
@@ -126,12 +127,15 @@ TEST(WrapProperties, CheckerCatchesWrongWrappings)
     // The checker itself must fail bad results, or the property test proves nothing.
     const QString text = QStringLiteral("abc def ghij");
     EXPECT_EQ(wrapViolation(text, 10, u"abc def \r\nghij"), "");
-    EXPECT_NE(wrapViolation(text, 10, u"abc \r\ndef ghij"), "");        // not the last space
-    EXPECT_NE(wrapViolation(text, 10, u"abc def ghij"), "");            // no cut
-    EXPECT_NE(wrapViolation(text, 10, u"abc def \r\nghij\r\n"), "");    // break added at the end
-    EXPECT_NE(wrapViolation(text, 10, u"abc def \r\nghi"), "");         // text lost
-    EXPECT_NE(wrapViolation(u"abcdefghijk", 10, u"abcdefghijk"), "");   // piece too long
-    EXPECT_NE(wrapViolation(u"a" SMILE u"b", 2, u"a\xD83D\r\n\xDE00" u"b"), ""); // pair split
+    EXPECT_NE(wrapViolation(text, 10, u"abc \r\ndef ghij"), "");      // not the last space
+    EXPECT_NE(wrapViolation(text, 10, u"abc def ghij"), "");          // no cut
+    EXPECT_NE(wrapViolation(text, 10, u"abc def \r\nghij\r\n"), "");  // break added at the end
+    EXPECT_NE(wrapViolation(text, 10, u"abc def \r\nghi"), "");       // text lost
+    EXPECT_NE(wrapViolation(u"abcdefghijk", 10, u"abcdefghijk"), ""); // piece too long
+    EXPECT_NE(wrapViolation(u"a" SMILE u"b", 2,
+                            u"a\xD83D\r\n\xDE00"
+                            u"b"),
+              ""); // pair split
 }
 
 } // namespace

@@ -112,10 +112,9 @@ TEST_F(ListingActions, SearchListsEveryMatchWrappedWithTheSearchLimit)
 
     listing::verseSearch(query, searchOf("bumi"), mainWindow(), window);
 
-    EXPECT_EQ(shown(window.listing),
-              shown(u"Kejadian-1:1--Pada \r\nmulanya Allah \r\nmenciptakan langit dan \r\nbumi.\r\n"
-                    u"Kejadian-1:2--Bumi\r\n belum berbentuk dan \r\nkosong.\r\n"
-                    u"Kejadian-2:1--De\r\nmikianlah diselesaikan \r\nlangit dan bumi.\r\n"));
+    EXPECT_EQ(shown(window.listing), shown(u"Kejadian-1:1--Pada \r\nmulanya Allah \r\nmenciptakan langit dan \r\nbumi.\r\n"
+                                           u"Kejadian-1:2--Bumi\r\n belum berbentuk dan \r\nkosong.\r\n"
+                                           u"Kejadian-2:1--De\r\nmikianlah diselesaikan \r\nlangit dan bumi.\r\n"));
     EXPECT_EQ(window.listingWrites, 1);
     EXPECT_EQ(window.count, "3");
     EXPECT_EQ(window.status, "Hasil pencarian:bumi");
@@ -280,8 +279,7 @@ TEST_F(ListingActions, EngineFailureInALaterRowsetKeepsTheRowsListedSoFar)
     EXPECT_FALSE(query.active());
 
     window.countHistory.clear();
-    EXPECT_THROW(listing::passageLookup(query, lookupOf("Kejadian", "1", "1", "100"), settings, window),
-                 store::StoreError);
+    EXPECT_THROW(listing::passageLookup(query, lookupOf("Kejadian", "1", "1", "100"), settings, window), store::StoreError);
     listed.setText(window.listing);
     ASSERT_EQ(listed.lineCount(), 51);
     EXPECT_EQ(listed.line(0), "Kejadian pasal : 1 ayat : 1-100");

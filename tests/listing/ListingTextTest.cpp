@@ -39,8 +39,7 @@ TEST(ListingText, LinesAreThePiecesBetweenCrLf)
         SCOPED_TRACE(shown(listing.text()));
         ASSERT_EQ(listing.lineCount(), static_cast<qsizetype>(c.lines.size()));
         for (std::size_t k = 0; k < c.lines.size(); ++k)
-            EXPECT_EQ(shown(listing.line(static_cast<qsizetype>(k))), shown(QString::fromUtf16(c.lines[k])))
-                << "line " << k;
+            EXPECT_EQ(shown(listing.line(static_cast<qsizetype>(k))), shown(QString::fromUtf16(c.lines[k]))) << "line " << k;
     }
 }
 

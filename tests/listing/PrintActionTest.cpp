@@ -34,10 +34,10 @@ Calls around(const Calls& lines, int margin = 200)
     const std::string m = std::to_string(margin);
     Calls calls{"open", "beginJob \"\"", "brush clear"};
     calls.insert(calls.end(), lines.begin(), lines.end());
-    calls.insert(calls.end(), {"brush black",
-                               "frame " + m + " " + m + " " + std::to_string(4800 - margin) + " "
-                                   + std::to_string(6600 - margin),
-                               "endJob"});
+    calls.insert(calls.end(),
+                 {"brush black",
+                  "frame " + m + " " + m + " " + std::to_string(4800 - margin) + " " + std::to_string(6600 - margin),
+                  "endJob"});
     return calls;
 }
 
@@ -62,11 +62,14 @@ TEST(PrintAction, PageFollowsTheListingsShapeAndTheMargin)
     } cases[] = {
         {"empty listing: only the label", QString(), 200, {"textOut 200 200 " + labelText}},
         // An empty line draws nothing here but keeps its place.
-        {"before any lookup: an empty line first", QStringLiteral("\r\n"), 200,
+        {"before any lookup: an empty line first",
+         QStringLiteral("\r\n"),
+         200,
          {"textOut 200 200 ", "textOut 200 250 " + labelText}},
-        {"margin 88", QStringLiteral("Kejadian 1:1\r\n"), 88,
-         {"textOut 88 88 Kejadian 1:1", "textOut 88 138 " + labelText}},
-        {"line end removed by hand: the label is a line of its own", QStringLiteral("a\r\nb"), 200,
+        {"margin 88", QStringLiteral("Kejadian 1:1\r\n"), 88, {"textOut 88 88 Kejadian 1:1", "textOut 88 138 " + labelText}},
+        {"line end removed by hand: the label is a line of its own",
+         QStringLiteral("a\r\nb"),
+         200,
          {"textOut 200 200 a", "textOut 200 250 b", "textOut 200 300 " + labelText}},
     };
     for (const auto& c : cases) {
@@ -100,8 +103,7 @@ TEST(PrintAction, LineWiderThanTheFrameIsPrintedWholeUpTo4096Units)
     const QString wide = QString(5000, u'w');
     ListingText listing(wide + "\r\n" + QString(4096, u'x') + "\r\n");
     EXPECT_EQ(printed(listing), around({"textOut 200 200 " + std::string(4096, 'w'),
-                                        "textOut 200 250 " + std::string(4096, 'x'),
-                                        "textOut 200 300 " + labelText}));
+                                        "textOut 200 250 " + std::string(4096, 'x'), "textOut 200 300 " + labelText}));
     EXPECT_EQ(listing.line(0), wide) << "the listing itself keeps the whole line";
 }
 
@@ -147,6 +149,6 @@ TEST(PrintAction, SecondPrintEndsWithTwoLabels)
 {
     ListingText listing(QStringLiteral("Kejadian 1:1\r\n"));
     printed(listing);
-    EXPECT_EQ(printed(listing), around({"textOut 200 200 Kejadian 1:1", "textOut 200 250 " + labelText,
-                                        "textOut 200 300 " + labelText}));
+    EXPECT_EQ(printed(listing),
+              around({"textOut 200 200 Kejadian 1:1", "textOut 200 250 " + labelText, "textOut 200 300 " + labelText}));
 }

@@ -43,8 +43,8 @@ struct SaveFixture {
     TempDir dir;
     support::ScriptedSaveFilePrompt prompt;
     listing::SaveSettings settings{label, listing::SaveEncoding::Utf8, QStringLiteral("TelvoranLAB SaveFile")};
-    store::PassageRequest inputs = passage(QStringLiteral("Kejadian"), QStringLiteral("1"),
-                                           QStringLiteral("1"), QStringLiteral("5"));
+    store::PassageRequest inputs
+        = passage(QStringLiteral("Kejadian"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("5"));
 
     QString path(const char* name) const { return QString::fromStdString(dir.file(name)); }
 
@@ -60,4 +60,3 @@ struct SaveFixture {
         return {};
     }
 };
-

@@ -54,8 +54,7 @@ inline std::string wrapViolation(QStringView original, int limit, QStringView wr
             const qsizetype gotBreak = wrapped.mid(j).indexOf(crlf);
             if (space >= 0 && gotBreak >= 0 && gotBreak < piece)
                 return "cut before the last space within reach" + where();
-            return "text differs from the original, or the cut is not after the last space within reach"
-                + where();
+            return "text differs from the original, or the cut is not after the last space within reach" + where();
         }
         i += piece;
         j += piece;

@@ -87,7 +87,8 @@ TEST(CupsPrinter, ListingPrintsAsOnePageOnTheDefaultPrinter)
     ASSERT_FALSE(current.isNull()) << "no default printer: run it through ctest, which starts tools/print-server";
     // Never send test pages to paper.
     const QString device = runC(QStringLiteral("lpstat"), {QStringLiteral("-v"), current.printerName()});
-    ASSERT_TRUE(device.contains(QStringLiteral("cups-pdf:/"))) << "default printer is not cups-pdf: " << device.toStdString();
+    ASSERT_TRUE(device.contains(QStringLiteral("cups-pdf:/")))
+        << "default printer is not cups-pdf: " << device.toStdString();
 
     const QStringList folders = cupsPdfFolders();
     const QSet<QString> before = pdfFilesIn(folders);

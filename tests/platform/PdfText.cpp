@@ -15,8 +15,7 @@ QByteArray runForBytes(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0)
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         throw std::runtime_error((program + " failed: " + process.readAllStandardError()).toStdString());
     return process.readAllStandardOutput();
 }
@@ -60,8 +59,7 @@ std::vector<PdfWord> pdfWords(const QString& pdfPath)
 int pdfPageCount(const QString& pdfPath)
 {
     const QString info = run(QStringLiteral("pdfinfo"), {pdfPath});
-    static const QRegularExpression pages(QStringLiteral(R"(^Pages:\s+(\d+)$)"),
-                                          QRegularExpression::MultilineOption);
+    static const QRegularExpression pages(QStringLiteral(R"(^Pages:\s+(\d+)$)"), QRegularExpression::MultilineOption);
     const QRegularExpressionMatch m = pages.match(info);
     if (!m.hasMatch())
         throw std::runtime_error("pdfinfo shows no page count");
@@ -77,11 +75,11 @@ PdfCrop renderPdfCrop(const QString& pdfPath, int dotsPerInch, int x, int y, int
 {
     const QByteArray pgm = runForBytes(
         QStringLiteral("pdftoppm"),
-        {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-         QStringLiteral("-gray"), QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
-         QStringLiteral("no"), QStringLiteral("-r"), QString::number(dotsPerInch), QStringLiteral("-x"),
-         QString::number(x), QStringLiteral("-y"), QString::number(y), QStringLiteral("-W"),
-         QString::number(width), QStringLiteral("-H"), QString::number(height), pdfPath});
+        {QStringLiteral("-f"),    QStringLiteral("1"),   QStringLiteral("-l"),         QStringLiteral("1"),
+         QStringLiteral("-gray"), QStringLiteral("-aa"), QStringLiteral("no"),         QStringLiteral("-aaVector"),
+         QStringLiteral("no"),    QStringLiteral("-r"),  QString::number(dotsPerInch), QStringLiteral("-x"),
+         QString::number(x),      QStringLiteral("-y"),  QString::number(y),           QStringLiteral("-W"),
+         QString::number(width),  QStringLiteral("-H"),  QString::number(height),      pdfPath});
     // "P5\n<width> <height>\n255\n" and then one byte per pixel.
     static const QRegularExpression header(QStringLiteral(R"(^P5\s+(\d+)\s+(\d+)\s+255\s)"));
     const QRegularExpressionMatch m = header.match(QString::fromLatin1(pgm.left(64)));

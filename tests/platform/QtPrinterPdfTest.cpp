@@ -65,8 +65,8 @@ TEST(QtPrinterPdf, LinesAndLabelStandWhereTheGeometrySaysOnOnePage)
     TempDir dir;
     // Short words, so that some stand between the frame's right edge and the page's.
     const QString wide = QStringLiteral("a ").repeated(400);
-    listing::ListingText text(QStringLiteral("Kejadian 1:1--Pada mulanya\r\nKejadian 1:2--Bumi\r\n")
-                              + wide + QStringLiteral("\r\n"));
+    listing::ListingText text(QStringLiteral("Kejadian 1:1--Pada mulanya\r\nKejadian 1:2--Bumi\r\n") + wide
+                              + QStringLiteral("\r\n"));
     const int m = 200;
     const PrintedPage page = printToPdf(dir, text, m);
     const PageGeometry& g = page.geometry;
@@ -159,8 +159,8 @@ TEST(QtPrinterPdf, RightToLeftTextArrives)
 
     // Shaped Arabic comes back as presentation forms; compatibility normalisation folds them.
     const QString plain = pdfPlainText(page.pdf).normalized(QString::NormalizationForm_KC);
-    for (const QString& word : {QStringLiteral("בראשית"), QStringLiteral("אלהים"),
-                                QStringLiteral("البدء"), QStringLiteral("الله")})
+    for (const QString& word :
+         {QStringLiteral("בראשית"), QStringLiteral("אלהים"), QStringLiteral("البدء"), QStringLiteral("الله")})
         EXPECT_TRUE(plain.contains(word)) << word.toStdString() << " not in:\n" << plain.toStdString();
     EXPECT_TRUE(plain.contains(label)) << plain.toStdString();
 }

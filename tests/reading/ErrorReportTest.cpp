@@ -22,12 +22,13 @@ TEST(ErrorBoxText, AddsAFullStopUnlessTheLastCharacterIsAFullStopOrBelowIt)
         QString message;
         QString shown;
     } cases[] = {
-        {u"[FireDAC][Phys][SQLite] ERROR: no such table: bible"_s, u"[FireDAC][Phys][SQLite] ERROR: no such table: bible."_s},
+        {u"[FireDAC][Phys][SQLite] ERROR: no such table: bible"_s,
+         u"[FireDAC][Phys][SQLite] ERROR: no such table: bible."_s},
         {u"Stream write error."_s, u"Stream write error."_s},
         {u"ends in a space "_s, u"ends in a space "_s},
         {u"ends in a comma,"_s, u"ends in a comma,"_s},
         {u"ends in a hyphen-"_s, u"ends in a hyphen-"_s},
-        {u"ends in a slash/"_s, u"ends in a slash/."_s},    // '/' is 0x2F, just above
+        {u"ends in a slash/"_s, u"ends in a slash/."_s}, // '/' is 0x2F, just above
         {u"ends in a colon:"_s, u"ends in a colon:."_s},
         {u"ends in a quote\""_s, u"ends in a quote\""_s},
         {u"Kejadian \u00E9"_s, u"Kejadian \u00E9."_s},
@@ -40,8 +41,9 @@ TEST(ErrorBoxText, AddsAFullStopUnlessTheLastCharacterIsAFullStopOrBelowIt)
 TEST(RunReportingErrors, ShowsTheMessageInTheErrorBoxUnderTheApplicationTitleAndGoesOn)
 {
     RecordingMessageBoxes boxes;
-    reading::runReportingErrors([] { throw std::runtime_error("Cannot create file \"/x/y.txt\". No such file or directory"); },
-                                boxes, u"Pustakora"_s);
+    reading::runReportingErrors(
+        [] { throw std::runtime_error("Cannot create file \"/x/y.txt\". No such file or directory"); }, boxes,
+        u"Pustakora"_s);
     reading::runReportingErrors([] { throw std::runtime_error("teks \xC3\xA9"); }, boxes, u"Pustakora"_s);
     bool ran = false;
     reading::runReportingErrors([&] { ran = true; }, boxes, u"Pustakora"_s);

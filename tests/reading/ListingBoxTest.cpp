@@ -39,7 +39,8 @@ TEST(ListingDisplayText, EveryLineEndIsOneBreakAndEveryNthABlockBreak)
         {u"no break\u00A0here"_s, 8, u"no break\u00A0here"_s},
         // A separator inside a verse is no line end: it is shown as a stand-in.
         {u"\u05D1\u05B0\u2028\u05E8\r\n"_s, 8, u"\u05D1\u05B0\u2424\u05E8"_s + ls},
-        {u"\u0641\u064A\u2029\u0627\r\n\u8D77\u521D\uFDD0\uFDD1"_s, 1, u"\u0641\u064A\u00B6\u0627\n\u8D77\u521D\uFFFD\uFFFD"_s},
+        {u"\u0641\u064A\u2029\u0627\r\n\u8D77\u521D\uFDD0\uFDD1"_s, 1,
+         u"\u0641\u064A\u00B6\u0627\n\u8D77\u521D\uFFFD\uFFFD"_s},
     };
     for (const auto& c : cases)
         EXPECT_EQ(reading::listingDisplayText(c.listing, c.blockLines), c.shown) << c.listing.toStdString();
@@ -217,7 +218,7 @@ TEST_F(ListingBoxTest, CtrlUpAndDownMoveByListingLine)
         int anchor; // -1: no selection
     } cases[] = {
         {0, 3, Qt::Key_Down, Qt::ControlModifier, 1, listing.start(1), -1},
-        {0, 0, Qt::Key_Down, Qt::ControlModifier, 1, listing.start(1), -1}, // past the verse's separator
+        {0, 0, Qt::Key_Down, Qt::ControlModifier, 1, listing.start(1), -1},   // past the verse's separator
         {30, 0, Qt::Key_Down, Qt::ControlModifier, 2, listing.start(32), -1}, // across a block break
         {31, 5, Qt::Key_Down, Qt::ControlModifier, 1, listing.start(32), -1},
         {5, 1, Qt::Key_Down, Qt::ControlModifier, 3, listing.start(8), -1},

@@ -34,7 +34,10 @@ const ReadingWindowRow& row(const char* className)
     return *r;
 }
 
-std::vector<char16_t> units(QStringView text) { return {text.utf16(), text.utf16() + text.size()}; }
+std::vector<char16_t> units(QStringView text)
+{
+    return {text.utf16(), text.utf16() + text.size()};
+}
 
 TEST(ReadingWindowTable, NamesTheTwentySixWindowsInOrderWithTheirChooserItems)
 {
@@ -131,8 +134,7 @@ TEST(ReadingWindowTable, BindingsAgreeWithTheirValues)
         EXPECT_EQ(r.saveAndPrintBound, r.saveEncoding.has_value()) << name;
         EXPECT_EQ(r.saveAndPrintBound, !r.saveDialogTitle.isEmpty()) << name;
         EXPECT_EQ(r.isMainWindow(), r.className == u"TForm1") << name;
-        EXPECT_EQ(r.font.face == u"Tahoma",
-                  r.className == u"TForm1" || r.className == u"TForm3" || r.className == u"TForm4")
+        EXPECT_EQ(r.font.face == u"Tahoma", r.className == u"TForm1" || r.className == u"TForm3" || r.className == u"TForm4")
             << name;
         // The entries in use come first; Memo1 and Label11 are placed by their own fields.
         bool unusedSeen = false;
@@ -148,8 +150,7 @@ TEST(ReadingWindowTable, BindingsAgreeWithTheirValues)
         if (r.saveAndPrintBound) {
             EXPECT_EQ(r.printMargin, r.chooserItem.index >= 22 ? 88 : 200) << name; // TForm24 to TForm27
         }
-        EXPECT_EQ(r.bookMatch == store::BookMatch::Contains, r.className == u"TForm26" || r.className == u"TForm27")
-            << name;
+        EXPECT_EQ(r.bookMatch == store::BookMatch::Contains, r.className == u"TForm26" || r.className == u"TForm27") << name;
         EXPECT_EQ(r.lookupHeadingAndStatus, r.className != u"TForm3") << name;
     }
     EXPECT_FALSE(row("TForm13").saveAndPrintBound);
@@ -176,8 +177,8 @@ TEST(ReadingWindowTable, ControlTableNamesEveryControlOnceWithTheDesignedTabStop
     std::vector<QString> order;
     for (const auto& s : stops)
         order.push_back(s.second);
-    const std::vector<QString> expected{u"Edit1"_s, u"Button2"_s, u"Memo1"_s, u"Edit2"_s, u"Edit3"_s, u"Button3"_s,
-                                        u"Button4"_s, u"Edit4"_s, u"Edit5"_s, u"Button5"_s, u"ComboBox1"_s, u"Button7"_s};
+    const std::vector<QString> expected{u"Edit1"_s,   u"Button2"_s, u"Memo1"_s, u"Edit2"_s,   u"Edit3"_s,     u"Button3"_s,
+                                        u"Button4"_s, u"Edit4"_s,   u"Edit5"_s, u"Button5"_s, u"ComboBox1"_s, u"Button7"_s};
     EXPECT_EQ(order, expected);
 }
 

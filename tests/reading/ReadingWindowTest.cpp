@@ -48,8 +48,8 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using support::RecordingMessageBoxes;
 using reading::ReadingWindow;
+using support::RecordingMessageBoxes;
 
 const QString longWord300 = QString(300, u'a');
 
@@ -69,8 +69,9 @@ public:
         addEdition(u"bible"_s, u"('Kejadian', 1, 1, 'Pada mulanya Allah menciptakan langit dan bumi.'),"
                                u"('Kejadian', 1, 2, '%1'), ('Keluaran', 1, 1, 'Inilah nama-nama')"_s.arg(longWord300));
         // 14 + 135 = 149 units: the hard cut at 150 falls between the line's CR and LF.
-        addEdition(u"bible_hindi"_s, u"('\u0909\u0924\u094D\u092A\u0924\u094D\u0924\u093F', 1, 1, '%1'),"
-                                     u"('\u0909\u0924\u094D\u092A\u0924\u094D\u0924\u093F', 1, 2, 'b c')"_s.arg(QString(135, u'a')));
+        addEdition(u"bible_hindi"_s,
+                   u"('\u0909\u0924\u094D\u092A\u0924\u094D\u0924\u093F', 1, 1, '%1'),"
+                   u"('\u0909\u0924\u094D\u092A\u0924\u094D\u0924\u093F', 1, 2, 'b c')"_s.arg(QString(135, u'a')));
         addEdition(u"bible_haiti"_s, u"('Liv Jen\u00E8z la', 1, 1, '%1'), ('Egzod', 1, 1, 'a')"_s.arg(longWord300));
         addEdition(u"bible_rusia"_s, u"('\u00AB\u0411\u044B\u0442\u0438\u0435\u00BB', 1, 1, 'aaa')"_s);
         addEdition(u"bible_persian"_s, u"('x', 1, 1, 'aaa')"_s);
@@ -141,10 +142,7 @@ protected:
     }
 
     // The box shows each CR LF as one line end, and so a lone CR or LF.
-    static QString shownAs(QString listing)
-    {
-        return listing.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
-    }
+    static QString shownAs(QString listing) { return listing.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n'); }
 
     ScriptureFile file;
     RecordingMessageBoxes boxes;
@@ -388,9 +386,14 @@ TEST_F(ReadingWindowTest, PrintDrawsTheListingAndLabelAtTheWindowsMargin)
     button(*w, "Button5")->click();
     ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text.toStdString();
     // One empty line before any action, then the label, 50 px apart on the recording printer.
-    const std::vector<std::string> expected{
-        "open", "beginJob \"\"", "brush clear", "textOut 88 88 ", "textOut 88 138 TelvoranLAB Alkitab B.Haiti",
-        "brush black", "frame 88 88 4712 6512", "endJob"};
+    const std::vector<std::string> expected{"open",
+                                            "beginJob \"\"",
+                                            "brush clear",
+                                            "textOut 88 88 ",
+                                            "textOut 88 138 TelvoranLAB Alkitab B.Haiti",
+                                            "brush black",
+                                            "frame 88 88 4712 6512",
+                                            "endJob"};
     EXPECT_EQ(printer.calls(), expected);
     EXPECT_EQ(w->listingText(), u"\r\nTelvoranLAB Alkitab B.Haiti\r\n"_s);
     EXPECT_EQ(memo(*w)->toPlainText(), u"\nTelvoranLAB Alkitab B.Haiti\n"_s);
@@ -542,8 +545,8 @@ TEST_F(ReadingWindowTest, TabRunsThroughTheDesignedOrderAndEnterStartsNothing)
             focus = focus->parentWidget();
         order << (focus ? focus->objectName() : u"(none)"_s);
     }
-    EXPECT_EQ(order, QStringList({u"Button2"_s, u"Memo1"_s, u"Edit2"_s, u"Edit3"_s, u"Button3"_s, u"Button4"_s,
-                                  u"Edit4"_s, u"Edit5"_s, u"Button5"_s, u"ComboBox1"_s, u"Button7"_s, u"Edit1"_s}));
+    EXPECT_EQ(order, QStringList({u"Button2"_s, u"Memo1"_s, u"Edit2"_s, u"Edit3"_s, u"Button3"_s, u"Button4"_s, u"Edit4"_s,
+                                  u"Edit5"_s, u"Button5"_s, u"ComboBox1"_s, u"Button7"_s, u"Edit1"_s}));
     EXPECT_EQ(memo(*w)->toPlainText(), u"\n"_s); // Tab in the listing inserted nothing
 
     for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}) {

@@ -33,11 +33,11 @@ class ShellTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        shell = std::make_unique<shell::ProgramShell>(
-            shell::ShellServices{{boxes, printer,
-                                  [](QWidget*) { return std::make_unique<support::ScriptedSaveFilePrompt>(); },
-                                  QStringLiteral("pustakora")},
-                                 pages, dir.file("none.db")});
+        shell = std::make_unique<shell::ProgramShell>(shell::ShellServices{
+            {boxes, printer, [](QWidget*) { return std::make_unique<support::ScriptedSaveFilePrompt>(); },
+             QStringLiteral("pustakora")},
+            pages,
+            dir.file("none.db")});
         shell->start();
     }
 
@@ -125,9 +125,9 @@ TEST_F(ShellTest, EveryEntryConfirmsThenShowsItsWindow)
         const char* window; // nullptr: none
     };
     const Case cases[] = {
-        {0, "Anda menggunakan B.Indonesia", nullptr}, {1, "Anda menggunakan B.India", "Form3"},
+        {0, "Anda menggunakan B.Indonesia", nullptr},        {1, "Anda menggunakan B.India", "Form3"},
         {6, "Anda menggunakan B.China(Sederhana)", "Form8"}, {11, "Anda menggunakan B.Indonesia(tm)", "Form13"},
-        {13, "Anda menggunakan B.Russia", "Form15"}, {25, "Anda menggunakan B.Hungaria", "Form27"},
+        {13, "Anda menggunakan B.Russia", "Form15"},         {25, "Anda menggunakan B.Hungaria", "Form27"},
     };
     for (const Case& c : cases) {
         boxes.shown.clear();
@@ -227,8 +227,8 @@ TEST_F(ShellTest, MenuItemOpensThreePagesInOrderAndChangesNothing)
               QStringList({shell::webPages::repository, shell::webPages::channel, shell::webPages::projectFiles}));
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(visibleWindows(), QStringList{"Form1"});
-    for (const char* address : {shell::webPages::channel, shell::webPages::store, shell::webPages::repository,
-                                shell::webPages::projectFiles})
+    for (const char* address :
+         {shell::webPages::channel, shell::webPages::store, shell::webPages::repository, shell::webPages::projectFiles})
         EXPECT_TRUE(QString::fromLatin1(address).startsWith("https://")) << address;
 }
 

@@ -28,7 +28,10 @@ public:
     // Runs while a box is up, as the user or the system might act meanwhile.
     std::function<void(const QString& text)> whileShown;
 
-    void information(const QString& text) override { record(QStringLiteral("information"), QStringLiteral("Information"), text); }
+    void information(const QString& text) override
+    {
+        record(QStringLiteral("information"), QStringLiteral("Information"), text);
+    }
     void plain(const QString& title, const QString& text) override { record(QStringLiteral("plain"), title, text); }
     void error(const QString& title, const QString& text) override { record(QStringLiteral("error"), title, text); }
 

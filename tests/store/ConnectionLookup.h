@@ -12,7 +12,7 @@
 #include <string>
 
 inline const char* const kBibleTable = "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
-                                "INSERT INTO bible VALUES ('Kejadian', 1, 1, 'Pada mulanya');";
+                                       "INSERT INTO bible VALUES ('Kejadian', 1, 1, 'Pada mulanya');";
 
 inline store::PassageRequest genesis11()
 {
@@ -21,7 +21,8 @@ inline store::PassageRequest genesis11()
 }
 
 // Runs a passage lookup and returns the error message, or "" with the rows read.
-inline std::string lookup(store::Connection& connection, QStringList* keys = nullptr, const QString& table = QStringLiteral("bible"))
+inline std::string lookup(store::Connection& connection, QStringList* keys = nullptr,
+                          const QString& table = QStringLiteral("bible"))
 {
     store::Query query(connection);
     query.setStatement(store::passageLookupStatement(table, store::BookMatch::Exact, genesis11()));

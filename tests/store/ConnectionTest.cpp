@@ -125,9 +125,9 @@ TEST(Connection, RunsWithTheWindowsSettingsAndTheDefencesAgainstCraftedFiles)
         Connection connection(dir.file("db"), c.mode);
         ASSERT_EQ(lookup(connection), "");
         const std::map<std::string, std::string> expected{
-            {"defensive", "1"},      {"trusted_schema", "0"},     {"load_extension", "0"},
-            {"cell_size_check", "1"}, {"cache_size", "10000"},     {"locking_mode", c.lockingMode},
-            {"synchronous", "0"},    {"journal_mode", "delete"}, {"foreign_keys", "1"},
+            {"defensive", "1"},       {"trusted_schema", "0"},    {"load_extension", "0"},
+            {"cell_size_check", "1"}, {"cache_size", "10000"},    {"locking_mode", c.lockingMode},
+            {"synchronous", "0"},     {"journal_mode", "delete"}, {"foreign_keys", "1"},
         };
         EXPECT_EQ(connectionSettings(connection.handle()), expected);
     }
@@ -160,7 +160,11 @@ TEST(Connection, CraftedFilesGiveTheEnginesMessageAndDoNoHarm)
             keys.clear();
             store::Query query(connection);
             query.setStatement(store::verseSearchStatement(QStringLiteral("bible_hindi"), store::PassageRequest{}));
-            EXPECT_EQ(errorOf([&] { query.open(); keys = readKeys(query); }), "");
+            EXPECT_EQ(errorOf([&] {
+                          query.open();
+                          keys = readKeys(query);
+                      }),
+                      "");
             EXPECT_EQ(keys.size(), 1);
         }
     }

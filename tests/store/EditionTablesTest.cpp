@@ -31,8 +31,10 @@ TEST(EditionTables, AreDistinctPlainNamesThatALookupReads)
         EXPECT_FALSE(seen.contains(table)) << table.toStdString();
         seen.insert(table);
         // Each table's one verse says which table it is in.
-        script += "CREATE TABLE " + table.toStdString() + " (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
-                  "INSERT INTO " + table.toStdString() + " VALUES ('Kejadian', 1, 1, '" + table.toStdString() + "');";
+        script += "CREATE TABLE " + table.toStdString()
+                  + " (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
+                    "INSERT INTO "
+                  + table.toStdString() + " VALUES ('Kejadian', 1, 1, '" + table.toStdString() + "');";
     }
 
     TempDir dir;

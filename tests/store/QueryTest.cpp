@@ -19,8 +19,11 @@ namespace {
 std::string tableOfRows(int n)
 {
     return "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
-           "WITH RECURSIVE k(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM k WHERE v < " + std::to_string(n) + ")"
-           "INSERT INTO bible SELECT 'A', 1, v, 'text ' || v FROM k WHERE " + std::to_string(n) + " > 0;";
+           "WITH RECURSIVE k(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM k WHERE v < "
+           + std::to_string(n)
+           + ")"
+             "INSERT INTO bible SELECT 'A', 1, v, 'text ' || v FROM k WHERE "
+           + std::to_string(n) + " > 0;";
 }
 
 struct RowsetCase {
@@ -28,7 +31,10 @@ struct RowsetCase {
     std::vector<int> countsSeen; // record count at row 1, 51, 101, ... and at the end
 };
 
-void PrintTo(const RowsetCase& c, std::ostream* os) { *os << c.rows << " rows"; }
+void PrintTo(const RowsetCase& c, std::ostream* os)
+{
+    *os << c.rows << " rows";
+}
 
 class RowsetTest : public testing::TestWithParam<RowsetCase> {};
 
@@ -66,12 +72,11 @@ INSTANTIATE_TEST_SUITE_P(Counts, RowsetTest,
 TEST(QueryValues, AreTextWithNullEmptyAndNamesIgnoringCase)
 {
     TempDir dir;
-    execScript(dir.file("db"),
-               "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse BLOB, extra REAL);"
-               "INSERT INTO bible VALUES (NULL, NULL, 7, 'plain', 2.5);"
-               "INSERT INTO bible VALUES ('Kejadian', 12, 3, "
-               "'\xe0\xa4\x89\xe0\xa4\xa4\xe0\xa5\x8d \xe5\x88\x9b\xe4\xb8\x96 \xd8\xaa\xd9\x83 "
-               "\xd7\x91\xd6\xbc\xd6\xb0\xd7\xa8', 4.0);");
+    execScript(dir.file("db"), "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse BLOB, extra REAL);"
+                               "INSERT INTO bible VALUES (NULL, NULL, 7, 'plain', 2.5);"
+                               "INSERT INTO bible VALUES ('Kejadian', 12, 3, "
+                               "'\xe0\xa4\x89\xe0\xa4\xa4\xe0\xa5\x8d \xe5\x88\x9b\xe4\xb8\x96 \xd8\xaa\xd9\x83 "
+                               "\xd7\x91\xd6\xbc\xd6\xb0\xd7\xa8', 4.0);");
     Connection connection(dir.file("db"), LockingMode::Exclusive);
     Query query(connection);
     query.setStatement(verseSearchStatement(QStringLiteral("bible"), PassageRequest{}));
@@ -96,9 +101,9 @@ TEST(QueryValues, MissingReadColumnFailsAtTheFirstRowRead)
                                "INSERT INTO bible VALUES ('A', 1, 1, 'x');");
     Connection connection(dir.file("db"), LockingMode::Exclusive);
     Query query(connection);
-    query.setStatement(passageLookupStatement(QStringLiteral("bible"), BookMatch::Exact,
-                                              {{}, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1"),
-                                               QStringLiteral("5")}));
+    query.setStatement(
+        passageLookupStatement(QStringLiteral("bible"), BookMatch::Exact,
+                               {{}, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("5")}));
     query.open(); // the statement itself runs
     EXPECT_EQ(support::fieldByName(query, u"Book"), QStringLiteral("A"));
     EXPECT_EQ(errorOf([&] { support::fieldByName(query, u"verse"); }), "FDQuery1: Field 'verse' not found");

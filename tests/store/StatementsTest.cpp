@@ -16,16 +16,15 @@ namespace {
 // Two books of three chapters; chapter 10 and verse 10 exist to tell numbers from text.
 const char* const kSchemaInteger = "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);";
 const char* const kSchemaText = "CREATE TABLE bible (Book TEXT, Chapter TEXT, Versecount TEXT, verse TEXT);";
-const char* const kRows =
-    "INSERT INTO bible VALUES ('Kejadian', 1, 1, 'Pada mulanya Allah');"
-    "INSERT INTO bible VALUES ('Kejadian', 1, 2, 'Bumi belum berbentuk');"
-    "INSERT INTO bible VALUES ('Kejadian', 1, 10, 'Allah menamai');"
-    "INSERT INTO bible VALUES ('Kejadian', 10, 1, 'Keturunan Nuh');"
-    "INSERT INTO bible VALUES ('Keluaran', 1, 1, 'Inilah nama');"
-    "INSERT INTO bible VALUES ('Keluaran', 1, 3, 'Ruben, Simeon');"
-    "INSERT INTO bible VALUES ('\xc3\x89glise', 1, 1, 'kata \"Terang\" itu');" // Église
-    "INSERT INTO bible VALUES ('Genesis ', 1, 1, 'trailing space book');"
-    "INSERT INTO bible VALUES ('', 1, 1, 'empty book');";
+const char* const kRows = "INSERT INTO bible VALUES ('Kejadian', 1, 1, 'Pada mulanya Allah');"
+                          "INSERT INTO bible VALUES ('Kejadian', 1, 2, 'Bumi belum berbentuk');"
+                          "INSERT INTO bible VALUES ('Kejadian', 1, 10, 'Allah menamai');"
+                          "INSERT INTO bible VALUES ('Kejadian', 10, 1, 'Keturunan Nuh');"
+                          "INSERT INTO bible VALUES ('Keluaran', 1, 1, 'Inilah nama');"
+                          "INSERT INTO bible VALUES ('Keluaran', 1, 3, 'Ruben, Simeon');"
+                          "INSERT INTO bible VALUES ('\xc3\x89glise', 1, 1, 'kata \"Terang\" itu');" // Église
+                          "INSERT INTO bible VALUES ('Genesis ', 1, 1, 'trailing space book');"
+                          "INSERT INTO bible VALUES ('', 1, 1, 'empty book');";
 
 struct LookupCase {
     const char* name;
@@ -34,7 +33,10 @@ struct LookupCase {
     QStringList expected;
 };
 
-void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LookupCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LookupTest : public testing::TestWithParam<LookupCase> {
 protected:
@@ -67,26 +69,44 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"accentedCapitalIsItself", E, QString::fromUtf8("\xc3\xa9glise"), "1", "1", "1", {}},
         LookupCase{"exactIsWhole", E, "Keja", "1", "1", "5", {}},
         LookupCase{"containsIsPart", C, "eja", "1", "1", "5", {"Kejadian-1:1", "Kejadian-1:2"}},
-        LookupCase{"containsEmptyIsEveryBook", C, "", "1", "1", "1",
+        LookupCase{"containsEmptyIsEveryBook",
+                   C,
+                   "",
+                   "1",
+                   "1",
+                   "1",
                    {"Kejadian-1:1", "Keluaran-1:1", QString::fromUtf8("\xc3\x89glise-1:1"), "Genesis -1:1", "-1:1"}},
         LookupCase{"exactEmptyIsEmptyName", E, "", "1", "1", "1", {"-1:1"}},
         LookupCase{"bookWildcard", E, "Kej%", "1", "1", "1", {"Kejadian-1:1"}},
         LookupCase{"underscore", E, "Kelua_an", "1", "3", "3", {"Keluaran-1:3"}},
         LookupCase{"chapterIsText", E, "Kejadian", "1", "1", "1", {"Kejadian-1:1"}},
         LookupCase{"chapterWildcard", E, "Kejadian", "1%", "1", "1", {"Kejadian-1:1", "Kejadian-10:1"}},
-        LookupCase{"bookColumnName", E, "BOOK", "1", "1", "1",
+        LookupCase{"bookColumnName",
+                   E,
+                   "BOOK",
+                   "1",
+                   "1",
+                   "1",
                    {"Kejadian-1:1", "Keluaran-1:1", QString::fromUtf8("\xc3\x89glise-1:1"), "Genesis -1:1", "-1:1"}},
         LookupCase{"trailingSpace", E, "Genesis ", "1", "1", "1", {"Genesis -1:1"}},
         LookupCase{"noTrailingSpace", E, "Genesis", "1", "1", "1", {}},
         LookupCase{"reversedRange", E, "Kejadian", "1", "5", "1", {}},
         LookupCase{"numericRange", E, "Kejadian", "1", "2", "10", {"Kejadian-1:2", "Kejadian-1:10"}},
-        LookupCase{"chapterColumnAsVerse", E, "Kejadian", "1", "Chapter", "versecount",
+        LookupCase{"chapterColumnAsVerse",
+                   E,
+                   "Kejadian",
+                   "1",
+                   "Chapter",
+                   "versecount",
                    {"Kejadian-1:1", "Kejadian-1:2", "Kejadian-1:10"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(LookupTest, VerseRangeComparesAsTextUnderTextAffinity)
 {
-    const PassageRequest request{{}, QStringLiteral("Kejadian"), QStringLiteral("1"), QStringLiteral("1"),
+    const PassageRequest request{{},
+                                 QStringLiteral("Kejadian"),
+                                 QStringLiteral("1"),
+                                 QStringLiteral("1"),
                                  QStringLiteral("5")};
     EXPECT_EQ(run(kSchemaInteger, E, request), QStringList({"Kejadian-1:1", "Kejadian-1:2"}));
     EXPECT_EQ(run(kSchemaText, E, request), QStringList({"Kejadian-1:1", "Kejadian-1:2", "Kejadian-1:10"}));
@@ -118,8 +138,8 @@ TEST(VerseSearch, MatchesPartsWithWildcardsAndAtoZFolding)
 
 TEST(VerseSearch, StatementsReadAsTheUserTypedThem)
 {
-    PassageRequest request{QStringLiteral("kasih"), QStringLiteral("Kejadian"), QStringLiteral("1"),
-                           QStringLiteral("1"), QStringLiteral("5")};
+    PassageRequest request{QStringLiteral("kasih"), QStringLiteral("Kejadian"), QStringLiteral("1"), QStringLiteral("1"),
+                           QStringLiteral("5")};
     EXPECT_EQ(support::displayText(passageLookupStatement(QStringLiteral("bible"), E, request)),
               "SELECT * FROM bible WHERE Book LIKE \"Kejadian\"\nAND Chapter LIKE \"1\"\n"
               "AND Versecount BETWEEN \"1\"\nAND \"5\"");
@@ -135,8 +155,8 @@ TEST(Injection, TypedTextNeverChangesTheStatement)
     const std::string path = dir.file("db");
     execScript(path, std::string(kSchemaInteger) + kRows);
     const std::string before = fileBytes(path);
-    const QStringList attempts = {"\" OR 1=1 --", "x\"; DROP TABLE bible; --", "Kejadian\" OR \"1\"=\"1",
-                                  "'); DELETE FROM bible; --"};
+    const QStringList attempts
+        = {"\" OR 1=1 --", "x\"; DROP TABLE bible; --", "Kejadian\" OR \"1\"=\"1", "'); DELETE FROM bible; --"};
     for (const QString& text : attempts) {
         {
             Connection connection(path, LockingMode::Exclusive);

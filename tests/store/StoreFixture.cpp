@@ -30,8 +30,8 @@ QStringList readKeys(store::Query& query)
 {
     QStringList keys;
     while (!query.eof()) {
-        keys << support::fieldByName(query, u"Book") + QLatin1Char('-') + support::fieldByName(query, u"Chapter") + QLatin1Char(':')
-                    + support::fieldByName(query, u"Versecount");
+        keys << support::fieldByName(query, u"Book") + QLatin1Char('-') + support::fieldByName(query, u"Chapter")
+                    + QLatin1Char(':') + support::fieldByName(query, u"Versecount");
         query.next();
     }
     return keys;

@@ -19,10 +19,10 @@ namespace {
 TEST(Utf8, CodePointsAtEachSequenceLengthMatchQtsEncoding)
 {
     const char32_t codePoints[] = {
-        0x00, 0x41, 0x7F,                 // one byte
-        0x80, 0xE9, 0x5D0, 0x7FF,         // two: é, Hebrew alef
-        0x800, 0x905, 0x0F40, 0x4E16, 0xFEFF, 0xFFFD, 0xFFFF, // three: Devanagari, Tibetan, CJK
-        0x10000, 0x1F600, 0x10FFFF,       // four
+        0x00,    0x41,    0x7F,                                     // one byte
+        0x80,    0xE9,    0x5D0,    0x7FF,                          // two: é, Hebrew alef
+        0x800,   0x905,   0x0F40,   0x4E16, 0xFEFF, 0xFFFD, 0xFFFF, // three: Devanagari, Tibetan, CJK
+        0x10000, 0x1F600, 0x10FFFF,                                 // four
     };
     for (const char32_t c : codePoints) {
         // Behind a letter: Qt takes a leading U+FEFF for a byte order mark and drops it.

@@ -33,10 +33,11 @@ inline void execOn(const std::string& path, const std::string& sql)
         throw std::runtime_error(sql + ": " + text);
 }
 
-inline const char* const hindiTable = "CREATE TABLE bible_hindi (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
-                                      "INSERT INTO bible_hindi VALUES ('\xE0\xA4\x89\xE0\xA4\xA4\xE0\xA5\x8D\xE0\xA4\xAA\xE0"
-                                      "\xA4\xA4\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA4\xBF', 1, 1, '\xE0\xA4\x86\xE0\xA4\xA6\xE0"
-                                      "\xA4\xBF');";
+inline const char* const hindiTable
+    = "CREATE TABLE bible_hindi (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
+      "INSERT INTO bible_hindi VALUES ('\xE0\xA4\x89\xE0\xA4\xA4\xE0\xA5\x8D\xE0\xA4\xAA\xE0"
+      "\xA4\xA4\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA4\xBF', 1, 1, '\xE0\xA4\x86\xE0\xA4\xA6\xE0"
+      "\xA4\xBF');";
 
 // `bible` is a view whose rows come from a function with no place in a schema.
 inline void viewCallingAFunction(const std::string& path)

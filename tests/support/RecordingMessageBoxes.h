@@ -20,7 +20,10 @@ public:
         QString text;
     };
 
-    void information(const QString& text) override { boxes_.push_back({Kind::Information, QStringLiteral("Information"), text}); }
+    void information(const QString& text) override
+    {
+        boxes_.push_back({Kind::Information, QStringLiteral("Information"), text});
+    }
     void plain(const QString& applicationTitle, const QString& text) override
     {
         boxes_.push_back({Kind::Plain, applicationTitle, text});

@@ -46,14 +46,13 @@ int RecordingPrinter::textHeight(const QString&)
 
 void RecordingPrinter::textOut(int x, int y, const QString& text)
 {
-    calls_.push_back("textOut " + std::to_string(x) + " " + std::to_string(y) + " "
-                     + text.toStdString());
+    calls_.push_back("textOut " + std::to_string(x) + " " + std::to_string(y) + " " + text.toStdString());
 }
 
 void RecordingPrinter::frameRect(const platform::PixelRect& r)
 {
-    calls_.push_back("frame " + std::to_string(r.left) + " " + std::to_string(r.top) + " "
-                     + std::to_string(r.right) + " " + std::to_string(r.bottom));
+    calls_.push_back("frame " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " "
+                     + std::to_string(r.bottom));
 }
 
 void RecordingPrinter::endJob()

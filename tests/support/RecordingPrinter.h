@@ -17,8 +17,7 @@ class RecordingPrinter final : public platform::Printer {
 public:
     enum class Fault { None, NoDefaultPrinter, PrinterNotValid, JobWontStart };
 
-    explicit RecordingPrinter(QSize page = QSize(4800, 6600), int lineHeight = 50,
-                              Fault fault = Fault::None);
+    explicit RecordingPrinter(QSize page = QSize(4800, 6600), int lineHeight = 50, Fault fault = Fault::None);
 
     QSize open() override;
     void beginJob(const QString& documentName) override;

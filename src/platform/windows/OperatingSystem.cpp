@@ -24,9 +24,9 @@ const wchar_t* wide(const QString& text)
 QString systemMessage(DWORD error)
 {
     wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const DWORD length
+        = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     QString message;
     if (length > 0 && buffer) {
         message = QString::fromWCharArray(buffer, int(length));
@@ -65,20 +65,17 @@ std::optional<QByteArray> encodeExactly(QStringView text, const QByteArray& char
     const int count = int(text.size());
     // No best-fit look-alikes: a character without its own code must make this fail.
     BOOL usedDefault = FALSE;
-    const int size = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, units, count, nullptr, 0,
-                                         nullptr, &usedDefault);
+    const int size = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, units, count, nullptr, 0, nullptr, &usedDefault);
     if (size <= 0)
         return std::nullopt;
     QByteArray bytes(size, Qt::Uninitialized);
     usedDefault = FALSE;
-    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, units, count, bytes.data(), size, nullptr,
-                        &usedDefault);
+    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, units, count, bytes.data(), size, nullptr, &usedDefault);
     if (usedDefault)
         return std::nullopt;
     const int back = MultiByteToWideChar(codePage, 0, bytes.constData(), size, nullptr, 0);
     QString readBack(back, Qt::Uninitialized);
-    MultiByteToWideChar(codePage, 0, bytes.constData(), size,
-                        reinterpret_cast<wchar_t*>(readBack.data()), back);
+    MultiByteToWideChar(codePage, 0, bytes.constData(), size, reinterpret_cast<wchar_t*>(readBack.data()), back);
     if (readBack != text)
         return std::nullopt;
     return bytes;
@@ -109,8 +106,8 @@ bool OutputFile::fail(long long systemError)
 bool OutputFile::open(const QString& path)
 {
     // CREATE_ALWAYS empties an existing file in place; no sharing while it is written.
-    const HANDLE file = CreateFileW(wide(nativePath(path)), GENERIC_WRITE, 0, nullptr,
-                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file
+        = CreateFileW(wide(nativePath(path)), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return fail(GetLastError());
     handle_ = static_cast<long long>(reinterpret_cast<intptr_t>(file));

@@ -39,8 +39,8 @@ inline void requireWellFormed(const import::ScriptureText& text)
             const import::SourceVerse& v = book.verses[i];
             requireFinishedText(v.text, "verse");
             const bool ordered = v.chapter >= 1 && v.verse >= 1
-                && (i == 0 || book.verses[i - 1].chapter < v.chapter
-                    || (book.verses[i - 1].chapter == v.chapter && book.verses[i - 1].verse < v.verse));
+                                 && (i == 0 || book.verses[i - 1].chapter < v.chapter
+                                     || (book.verses[i - 1].chapter == v.chapter && book.verses[i - 1].verse < v.verse));
             if (!ordered) {
                 std::fprintf(stderr, "%s %d:%d out of order\n", book.osisId.toUtf8().constData(), v.chapter, v.verse);
                 std::abort();

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         import::readUsfmBook(QStringLiteral("fuzz.usfm"), usfm, text);
     } catch (const import::ImportError&) {
-        return 0;   // refused, with a message: fine
+        return 0; // refused, with a message: fine
     }
     check(text);
     return 0;

@@ -67,7 +67,9 @@ TEST(FileWriter, WritesTheBytesAndReplacesAnOldFileInPlace)
     const std::string otherName = dir.file("link.txt");
     ASSERT_EQ(link(path.c_str(), otherName.c_str()), 0);
 
-    const QByteArray bytes("\xEF\xBB\xBF" "a\r\nb\0c\r\n", 11);
+    const QByteArray bytes("\xEF\xBB\xBF"
+                           "a\r\nb\0c\r\n",
+                           11);
     listing::writeFile(QString::fromStdString(path), bytes);
 
     EXPECT_EQ(readAll(path), bytes);

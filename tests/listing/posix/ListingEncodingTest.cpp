@@ -19,7 +19,8 @@ TEST(ListingEncoding, ExactlyOnlyWhenTheSetHoldsEveryCharacter)
         QString text;
         std::optional<QByteArray> expected;
     } cases[] = {
-        {"ISO-8859-1", QStringLiteral("Genèse 1:1\r\n"), bytes({'G', 'e', 'n', 0xE8, 's', 'e', ' ', '1', ':', '1', '\r', '\n'})},
+        {"ISO-8859-1", QStringLiteral("Genèse 1:1\r\n"),
+         bytes({'G', 'e', 'n', 0xE8, 's', 'e', ' ', '1', ':', '1', '\r', '\n'})},
         {"ISO-8859-1", QStringLiteral("what?"), QByteArray("what?")},
         {"ISO-8859-1", QStringLiteral("€"), std::nullopt},
         {"CP1252", QStringLiteral("€ – é"), bytes({0x80, ' ', 0x96, ' ', 0xE9})},

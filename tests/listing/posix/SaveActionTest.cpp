@@ -49,7 +49,8 @@ TEST(SaveAction, WriteErrorsKeepTheLabelInTheListing)
         QString path;
         std::string error;
     } cases[] = {
-        {f.path("missing/out.txt"), "Cannot create file \"" + f.dir.file("missing/out.txt") + "\". " + std::strerror(ENOENT)},
+        {f.path("missing/out.txt"),
+         "Cannot create file \"" + f.dir.file("missing/out.txt") + "\". " + std::strerror(ENOENT)},
         {QStringLiteral("/dev/full"), std::string("Stream write error: ") + std::strerror(ENOSPC)},
     };
     for (const auto& c : cases) {

@@ -36,8 +36,8 @@ std::string errorOf(const QString& path, const QByteArray& bytes)
 std::string systemText(DWORD error)
 {
     wchar_t* buffer = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     QString text = QString::fromWCharArray(buffer).trimmed();
     LocalFree(buffer);
     return text.toStdString();
@@ -64,7 +64,8 @@ TEST(FileWriterOnWindows, CannotCreateNamesTheNativePathAndTheSystemsReason)
         file.write("kept");
     }
     std::filesystem::permissions(readOnly.toStdWString(), std::filesystem::perms::owner_read
-                                     | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+                                                              | std::filesystem::perms::group_read
+                                                              | std::filesystem::perms::others_read);
     ASSERT_NE(GetFileAttributesW(reinterpret_cast<const wchar_t*>(readOnly.utf16())) & FILE_ATTRIBUTE_READONLY, 0u);
 
     const QString missing = folder + "/no such folder/ayat.txt";
@@ -82,8 +83,7 @@ TEST(FileWriterOnWindows, CannotCreateNamesTheNativePathAndTheSystemsReason)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf(c.path, "data"),
-                  "Cannot create file \"" + QDir::toNativeSeparators(c.path).toStdString() + "\". "
-                      + systemText(c.error));
+                  "Cannot create file \"" + QDir::toNativeSeparators(c.path).toStdString() + "\". " + systemText(c.error));
     }
     // Not the C runtime's words.
     EXPECT_NE(systemText(ERROR_ACCESS_DENIED), "Permission denied");
@@ -100,7 +100,9 @@ TEST(FileWriterOnWindows, ReplacesAnOldFileEntirely)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(10000, 'x'));
     }
-    const QByteArray bytes("\xEF\xBB\xBF" "a\r\nb\0c\r\n", 11);
+    const QByteArray bytes("\xEF\xBB\xBF"
+                           "a\r\nb\0c\r\n",
+                           11);
     listing::writeFile(path, bytes);
     EXPECT_EQ(readAll(path), bytes);
 }
@@ -109,10 +111,10 @@ TEST(FileWriterOnWindows, AFileHeldOpenElsewhereCannotBeCreated)
 {
     TempDir dir;
     const QString path = QString::fromStdString(dir.file("held.txt"));
-    const HANDLE held = CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
-                                    GENERIC_READ, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE held = CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), GENERIC_READ,
+                                    0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(errorOf(path, "data"), "Cannot create file \"" + QDir::toNativeSeparators(path).toStdString()
-                                         + "\". " + systemText(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(errorOf(path, "data"), "Cannot create file \"" + QDir::toNativeSeparators(path).toStdString() + "\". "
+                                         + systemText(ERROR_SHARING_VIOLATION));
     CloseHandle(held);
 }

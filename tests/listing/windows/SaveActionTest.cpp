@@ -23,8 +23,8 @@ namespace {
 std::string systemText(DWORD error)
 {
     wchar_t* buffer = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     const QString text = QString::fromWCharArray(buffer).trimmed();
     LocalFree(buffer);
     return text.toStdString();
@@ -41,7 +41,9 @@ TEST(SaveActionOnWindows, DefaultEncodingWritesCodePage1252OrUtf8WithItsMark)
 
     ListingText french(QStringLiteral("Genèse 1:1--Au commencement, Dieu créa… €5\r\n"));
     EXPECT_EQ(f.saveTo(french, f.path("fr.txt")), "");
-    QByteArray expected("Gen\xE8se 1:1--Au commencement, Dieu cr\xE9" "a\x85 \x80" "5\r\n"
+    QByteArray expected("Gen\xE8se 1:1--Au commencement, Dieu cr\xE9"
+                        "a\x85 \x80"
+                        "5\r\n"
                         "TelvoranLAB Alkitab B.Perancis\r\n");
     EXPECT_EQ(readAll(f.path("fr.txt")), expected);
 
@@ -94,6 +96,5 @@ TEST(SaveActionOnWindows, ErrorsNameThePathWithBackslashesAndKeepTheLabel)
         EXPECT_EQ(f.saveTo(listing, c.chosen), c.error);
         EXPECT_EQ(listing.text(), QStringLiteral("Kejadian 1:1\r\n") + label + "\r\n");
     }
-    SetFileAttributesW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(readOnly).utf16()),
-                       FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(readOnly).utf16()), FILE_ATTRIBUTE_NORMAL);
 }

@@ -29,8 +29,8 @@ TEST(Connection, WriteProtectedFileStillReads)
     const QString native = QDir::toNativeSeparators(QString::fromStdString(path));
     ASSERT_TRUE(SetFileAttributesW(wide(native), FILE_ATTRIBUTE_READONLY));
     // The file must really refuse writers for this test to mean anything.
-    const HANDLE writer = CreateFileW(wide(native), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE writer = CreateFileW(wide(native), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
     if (writer != INVALID_HANDLE_VALUE)
         CloseHandle(writer);
