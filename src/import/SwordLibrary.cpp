@@ -12,6 +12,7 @@
 
 #include <localemgr.h>
 #include <markupfiltmgr.h>
+#include <stringmgr.h>
 #include <swfilter.h>
 #include <swlocale.h>
 #include <swmgr.h>
@@ -96,6 +97,35 @@ QString restoreSpacesAfterNotes(QString entry)
         }
     }
     return entry;
+}
+
+// A SWORD built without ICU (the Windows build) leaves out every UTF-8 locale (Arabic, Russian,
+// Chinese...) unless its string manager says it handles UTF-8; Qt handles it for SWORD here.
+class QtStringMgr : public sword::StringMgr {
+public:
+    char* upperUTF8(char* text, unsigned int max = 0) const override
+    {
+        const QByteArray upper = QString::fromUtf8(text).toUpper().toUtf8();
+        const std::size_t room = max ? max : std::strlen(text) + 1;
+        if (std::size_t(upper.size()) < room) // a text that would grow past its buffer stays as it is
+            std::memcpy(text, upper.constData(), std::size_t(upper.size()) + 1);
+        return text;
+    }
+
+protected:
+    bool supportsUnicode() const override { return true; }
+};
+
+void useUtf8Locales()
+{
+    static const bool ready = [] {
+        if (!sword::StringMgr::hasUTF8Support()) {
+            sword::StringMgr::setSystemStringMgr(new QtStringMgr);
+            sword::LocaleMgr::setSystemLocaleMgr(new sword::LocaleMgr()); // reads the locales again
+        }
+        return true;
+    }();
+    (void)ready;
 }
 
 QString toQString(const char* text)
@@ -389,6 +419,7 @@ std::optional<QStringList> SwordLibrary::localeBookNames(const QString& locale)
 QString SwordLibrary::localeBookName(const QString& locale, const QString& englishName)
 {
     const bool english = locale == QLatin1String("en") || locale.startsWith(QLatin1String("en_"));
+    useUtf8Locales();
     sword::LocaleMgr* locales = sword::LocaleMgr::getSystemLocaleMgr();
     const QByteArray wanted = locale.toUtf8();
     // getLocale answers an unknown name with the default locale, so ask the list first.
