@@ -156,8 +156,15 @@ sqlite3 "$db" < "$(cd "$(dirname "$0")/.." && pwd)/fixture.sql"
 chown "$wine_user:$wine_user" "$db"
 
 window() { # waits (bounded) for a visible window whose title is exactly $1; prints its id
-  local id
-  id=$(timeout 90 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || fail "no window \"$1\""
+  # Searched again and again rather than with --sync: a window that goes away while xdotool
+  # looks at it (the greeting box closing) is an X error that ends xdotool.
+  local id=""
+  for _ in $(seq 450); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] && break
+    sleep 0.2
+  done
+  [ -n "$id" ] || fail "no window \"$1\""
   echo "$id"
 }
 press() { # window-id keys...
@@ -238,7 +245,11 @@ pages=$(pdfinfo "$pdf" | sed -n 's/^Pages: *//p')
 [ "$pages" = 1 ] || fail "the print has $pages pages, not one"
 { cat "$(cd "$(dirname "$0")/.." && pwd)/saved-listing.txt"; echo "TelvoranLAB Alkitab B.Indonesia"; } |
   sed 's/[[:space:]]*$//' > "$work/printed.expected"
-pdftotext "$pdf" - | tr -d '\f' | sed 's/[[:space:]]*$//' | sed '/^$/d' > "$work/printed.txt"
+# The font draws "fi" and "fl" as ligature glyphs, which pdftotext gives back as U+FB01 and the
+# like: read back as their letters.
+pdftotext "$pdf" - | tr -d '\f' | sed 's/[[:space:]]*$//' | sed '/^$/d' |
+  sed -e 's/\xef\xac\x80/ff/g' -e 's/\xef\xac\x81/fi/g' -e 's/\xef\xac\x82/fl/g' \
+      -e 's/\xef\xac\x83/ffi/g' -e 's/\xef\xac\x84/ffl/g' > "$work/printed.txt"
 if ! cmp -s "$work/printed.expected" "$work/printed.txt"; then
   diff "$work/printed.expected" "$work/printed.txt" || true
   fail "the printed page differs from the listing"
