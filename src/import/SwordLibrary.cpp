@@ -57,7 +57,7 @@ constexpr const char* plainOptions[][2] = {
 // "que es</transChange><w>Ramat"). Where the entry keeps its other tagged words apart with
 // spaces, the space goes back before the next word; an entry whose words touch (Chinese, Thai) is
 // left as stored, as is any such end followed by white space or untagged text.
-QString restoreSpacesAfterNotes(QString entry)
+QString restoreSpacesAfterLeftOutSpans(QString entry)
 {
     if (!entry.contains(QLatin1String("</w> <w")))
         return entry;
@@ -295,7 +295,7 @@ private:
         if (!osis_)
             return VerseText::finished(toQString(module_.renderText().c_str()));
         QString problem;
-        const std::optional<QString> text = osisEntryText(restoreSpacesAfterNotes(toQString(raw)), &problem);
+        const std::optional<QString> text = osisEntryText(restoreSpacesAfterLeftOutSpans(toQString(raw)), &problem);
         if (!text)
             fail(QStringLiteral("%1: the stored OSIS text is not well-formed: %2").arg(where(), problem));
         return *text;
