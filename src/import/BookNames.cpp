@@ -123,10 +123,13 @@ BookNames chooseBookNames(const TableRequest& request, const ScriptureText& text
         names.canon = namesFromFile(choice);
     } else if (!choice.isEmpty()) {
         const std::optional<QStringList> fromLocale = SwordLibrary::localeBookNames(choice);
-        if (!fromLocale)
-            fail(QStringLiteral("SWORD has no locale named %1 and there is no file of that name; the locales are in "
-                                "/usr/share/sword/locales.d")
-                     .arg(choice));
+        if (!fromLocale) {
+            // Name what there is rather than a folder: SWORD's folders differ by system and install.
+            const QStringList locales = SwordLibrary::localeNames();
+            fail(QStringLiteral("SWORD has no locale named %1 and there is no file of that name; %2")
+                     .arg(choice, locales.isEmpty() ? QStringLiteral("SWORD found no locales (its locales.d folder)")
+                                                    : QStringLiteral("SWORD's locales: ") + locales.join(u", ")));
+        }
         names = {*fromLocale, choice};
     } else {
         names = defaultNames(request, text, note);

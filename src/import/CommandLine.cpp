@@ -7,6 +7,7 @@
 #include "import/Canon.h"
 #include "import/EditionTables.h"
 #include "import/ImportError.h"
+#include "import/SwordFolders.h"
 #include "import/Utf8File.h"
 
 #include <QDir>
@@ -266,10 +267,9 @@ Options:
                             description.
 
 Exit status: 0 on success, 1 on any error, 2 for a wrong command line, 130 when interrupted.
-More SWORD modules: installmgr (package libsword-utils), e.g. installmgr -r CrossWire and
-installmgr -ri CrossWire MODULE.
 )")
-        .arg(wrappedTableList());
+               .arg(wrappedTableList())
+           + moreModulesHelp();
 }
 
 } // namespace import

@@ -10,6 +10,7 @@
 #include "import/ImportError.h"
 #include "import/Progress.h"
 #include "import/SourceReader.h"
+#include "import/SwordFolders.h"
 #include "import/SwordLibrary.h"
 
 #include <algorithm>
@@ -73,7 +74,7 @@ int listModules(QTextStream& out)
     SwordLibrary sword;
     const std::vector<ModuleInfo> modules = sword.bibleModules();
     if (modules.empty()) {
-        out << "No SWORD Bible modules are installed (Debian: sword-text-*; others: installmgr).\n";
+        out << noModulesNote();
         return 0;
     }
     qsizetype width = 6;

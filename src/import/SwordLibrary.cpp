@@ -432,4 +432,15 @@ QString SwordLibrary::localeBookName(const QString& locale, const QString& engli
     return toQString(found->translate(englishName.toUtf8().constData()));
 }
 
+QStringList SwordLibrary::localeNames()
+{
+    useUtf8Locales();
+    QStringList names;
+    for (const sword::SWBuf& name : sword::LocaleMgr::getSystemLocaleMgr()->getAvailableLocales())
+        names << toQString(name.c_str());
+    names.sort();
+    names.removeDuplicates();
+    return names;
+}
+
 } // namespace import

@@ -48,6 +48,8 @@ public:
     static std::optional<QStringList> localeBookNames(const QString& locale);
     // One book's name in a locale, for books outside the 66.
     static QString localeBookName(const QString& locale, const QString& englishName);
+    // The locales SWORD found, sorted; what a user may give as --book-names.
+    static QStringList localeNames();
 
 private:
     std::unique_ptr<sword::SWMgr> manager_;

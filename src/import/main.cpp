@@ -10,6 +10,7 @@
 #include "import/ImportError.h"
 #include "import/Importer.h"
 #include "import/Interrupt.h"
+#include "import/SwordFolders.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -19,6 +20,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    import::findSwordFolders();
     import::installInterruptHandlers();
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -167,6 +167,9 @@ TEST_F(ImportModules, BookNamesFromSwordLocalesWhereSwordHasThem)
             EXPECT_EQ(result.exitCode, 1);
             EXPECT_TRUE(result.err.contains(QStringLiteral("SWORD has no locale named %1").arg(QLatin1String(locale))))
                 << result.err.toStdString();
+            // ...and names the ones there are, which differ by system, instead of a folder.
+            EXPECT_TRUE(result.err.contains(QStringLiteral("SWORD's locales: ")) && result.err.contains(u", he, "))
+                << result.err.toStdString();
             EXPECT_EQ(fileHash(target), "absent");
         }
     }

@@ -84,20 +84,22 @@ bible_hindi  tiny.osis.xml  --book-names names-hi.txt  --book 1 "\u0909\u0924\u0
 bible_china  tiny.zefania.xml
 EOF
 
-# name|expected exit status|arguments after the database (@ marks a path under src/)
+# name|expected exit status|the folder it runs in|arguments after the database (@ marks a path
+# under src/). A user may run the program's importer from the program's folder, as the README
+# shows, or from any other folder: SWORD must find the program's modules and locales either way.
 cases=(
-  "osis-own-language|0|bible @tiny.osis.xml"
-  "zefania-own-language|0|bible_china @tiny.zefania.xml"
-  "usfm-locale-names|0|bible_arab --book-names ar @usfm"
-  "usfm-own-book-name|0|bible --book-names ru --book 43 Иоанн @usfm"
-  "module|0|bible_jerman --book-names de engWEB2015eb"
-  "mapping-file|0|--map @tiny.map"
-  "no-such-source|1|bible noSuchModuleOrFile"
+  "osis-own-language|0|program|bible @tiny.osis.xml"
+  "zefania-own-language|0|program|bible_china @tiny.zefania.xml"
+  "usfm-locale-names|0|program|bible_arab --book-names ar @usfm"
+  "usfm-own-book-name|0|program|bible --book-names ru --book 43 Иоанн @usfm"
+  "module-run-elsewhere|0|elsewhere|bible_jerman --book-names de engWEB2015eb"
+  "mapping-file|0|program|--map @tiny.map"
+  "no-such-source|1|program|bible noSuchModuleOrFile"
 )
 
 failures=0
 for entry in "${cases[@]}"; do
-  IFS='|' read -r name want args <<< "$entry"
+  IFS='|' read -r name want from args <<< "$entry"
   read -r -a words <<< "$args"
   linuxArgs=() windowsArgs=()
   for w in "${words[@]}"; do
@@ -117,7 +119,9 @@ for entry in "${cases[@]}"; do
   set +e
   "$linux" "${linuxCmd[@]}" > "$work/$name.linux.out" 2>&1
   linuxStatus=$?
-  (cd "$program" && "$run" "$(winpath "$program/pustakora-import.exe")" "${windowsCmd[@]}") \
+  folder=$program
+  [ "$from" = program ] || folder=$work/windows
+  (cd "$folder" && "$run" "$(winpath "$program/pustakora-import.exe")" "${windowsCmd[@]}") \
     > "$work/$name.windows.out" 2>&1
   windowsStatus=$?
   set -e
