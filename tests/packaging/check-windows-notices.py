@@ -86,11 +86,11 @@ class Fixture:
         self.write(self.prefix / "include/QtCore/qtcore-config.h", "#define QT_FEATURE_shared 1\n")
         self.write(self.prefix / "include/QtCore/6.4.2/QtCore/private/qtcore-config_p.h", lines)
 
-    def run(self):
+    def run(self, *extra):
         result = subprocess.run(
             [sys.executable, str(TOOL), "--stage", str(self.stage), "--cache", str(self.cache),
              "--qt-prefix", str(self.prefix), "--map", str(self.map),
-             "--sources-out", str(self.root / "sources.txt")],
+             "--sources-out", str(self.root / "sources.txt"), *extra],
             capture_output=True, text=True)
         notices = self.stage / "THIRD-PARTY-NOTICES.txt"
         text = notices.read_bytes().decode("utf-8") if notices.exists() else ""
@@ -131,6 +131,19 @@ class ThirdPartyNotices(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertIn("The harfbuzz-ng library (in Qt6Gui.dll)", text)
         self.assertIn("HarfBuzz is licensed under the so-called Old MIT license", text)
+
+    def test_a_version_with_an_epoch_keeps_it_for_apt(self):
+        # zlib 1:1.2.13.dfsg-1 is unpacked into a folder without the colon; the source archive's
+        # apt must still be asked for the version with its epoch, or it finds none.
+        f = self.fixture
+        f.write(f.stage / "zlib1.dll", "MZ")
+        f.write(f.map, MAP + "file zlib1.dll  debian:zlib\n")
+        f.write(f.cache / "src/zlib-1.2.13.dfsg-1/.unpacked", "")
+        f.write(f.cache / "src/zlib-1.2.13.dfsg-1/debian/copyright", "Files: *\nLicense: Zlib\n")
+        result, text = f.run("--source", "zlib=1:1.2.13.dfsg-1")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("Debian source package zlib 1:1.2.13.dfsg-1;", text)
+        self.assertIn("zlib=1:1.2.13.dfsg-1\n", (f.root / "sources.txt").read_text())
 
     def test_what_has_no_place_stops_the_build(self):
         f = self.fixture
