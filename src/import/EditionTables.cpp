@@ -4,7 +4,7 @@
 
 #include "import/EditionTables.h"
 
-#include "store/EditionTables.h"
+#include "store/EditionCatalogue.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -17,8 +17,8 @@ const QStringList& editionTables()
 {
     static const QStringList tables = [] {
         QStringList names;
-        for (QStringView name : store::editionTables)
-            names << name.toString();
+        for (const store::Edition& edition : store::editionCatalogue)
+            names << edition.table.toString();
         return names;
     }();
     return tables;

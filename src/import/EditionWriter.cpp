@@ -7,6 +7,7 @@
 #include "import/ImportError.h"
 #include "import/Interrupt.h"
 #include "store/Connection.h"
+#include "store/EditionSchema.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -206,13 +207,12 @@ void EditionWriter::replaceTable(const QString& table, const std::vector<Edition
 {
     refuseNonTable(table);
     // The name was checked to be plain letters, digits and underscores; SQL cannot bind a table name.
-    const QByteArray quoted = '"' + table.toUtf8() + '"';
-    exec(QByteArray("DROP TABLE IF EXISTS " + quoted).constData());
-    exec(QByteArray("CREATE TABLE " + quoted + " (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT)").constData());
+    const std::string name = table.toStdString();
+    exec(("DROP TABLE IF EXISTS " + store::quotedIdentifier(name)).c_str());
+    exec(store::createEditionTableSql(name).c_str());
 
     sqlite3_stmt* raw = nullptr;
-    const QByteArray insert = "INSERT INTO " + quoted + " (Book, Chapter, Versecount, verse) VALUES (?, ?, ?, ?)";
-    if (sqlite3_prepare_v2(db_, insert.constData(), -1, &raw, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, store::insertEditionRowSql(name).c_str(), -1, &raw, nullptr) != SQLITE_OK)
         failWithEngineMessage();
     const Statement statement(raw);
 

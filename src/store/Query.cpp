@@ -4,6 +4,8 @@
 
 #include "store/Query.h"
 
+#include "store/EditionSchema.h"
+
 #include "store/Connection.h"
 #include "store/StoreError.h"
 
@@ -34,18 +36,6 @@ bool sameIdentifier(const std::string& a, const std::string& b)
             return false;
     }
     return true;
-}
-
-std::string quotedIdentifier(const std::string& name)
-{
-    std::string out = "\"";
-    for (char c : name) {
-        out += c;
-        if (c == '"')
-            out += '"';
-    }
-    out += '"';
-    return out;
 }
 
 // Column names of a table, as the engine knows them; empty when there is no such table.

@@ -6,7 +6,7 @@
 // scripts, trailing spaces, names that others look up, and values that must agree with each other.
 #include "reading/ReadingWindowTable.h"
 
-#include "store/EditionTables.h"
+#include "store/EditionCatalogue.h"
 
 #include "support/QtPrint.h"
 #include "support/ReadingWindowRows.h"
@@ -63,9 +63,9 @@ TEST(ReadingWindowTable, EachWindowReadsItsEditionTableOfTheStore)
 {
     // Window i reads edition table i of the store's list, so each table has exactly one window.
     const auto rows = readingWindowTable();
-    ASSERT_EQ(rows.size(), store::editionTables.size());
+    ASSERT_EQ(rows.size(), store::editionCatalogue.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(rows[i].editionTable, store::editionTables[i]) << rows[i].className.toString().toStdString();
+        EXPECT_EQ(rows[i].editionTable, store::editionCatalogue[i].table) << rows[i].className.toString().toStdString();
     EXPECT_EQ(row("TForm8").editionTable, u"bible_verses_ckjv_sds");
     EXPECT_EQ(row("TForm21").editionTable, u"bible_persian");
 }
