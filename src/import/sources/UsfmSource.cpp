@@ -10,6 +10,7 @@
 #include "import/sources/MarkupNames.h"
 #include "import/sources/UsfmMarkers.h"
 #include "import/Utf8File.h"
+#include "import/VerseText.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,58 +56,6 @@ bool isMarkerNameChar(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-';
-}
-
-// Wide and fullwidth East Asian characters other than Hangul: Chinese and Japanese put no space
-// between words, so a line break between two of them joins the lines without one.
-bool isWideWithoutSpaces(char32_t c)
-{
-    return (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF)
-           || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) || (c >= 0xF900 && c <= 0xFAFF)
-           || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF01 && c <= 0xFF60) || (c >= 0xFF61 && c <= 0xFF9F)
-           || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
-}
-
-char32_t codePointEndingAt(QStringView text, qsizetype end)
-{
-    const QChar last = text[end - 1];
-    if (last.isLowSurrogate() && end >= 2 && text[end - 2].isHighSurrogate())
-        return QChar::surrogateToUcs4(text[end - 2], last);
-    return last.unicode();
-}
-
-char32_t codePointAt(QStringView text, qsizetype at)
-{
-    const QChar first = text[at];
-    if (first.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
-        return QChar::surrogateToUcs4(first, text[at + 1]);
-    return first.unicode();
-}
-
-// The verse as stored: the source's white space with runs made one space and the ends trimmed.
-// A run holding a line break between two Chinese or Japanese characters is no space at all.
-QString collapsedWhitespace(QStringView raw)
-{
-    QString out;
-    out.reserve(raw.size());
-    qsizetype i = 0;
-    while (i < raw.size()) {
-        if (!isUsfmSpace(raw[i])) {
-            out += raw[i++];
-            continue;
-        }
-        bool lineBreak = false;
-        while (i < raw.size() && isUsfmSpace(raw[i])) {
-            lineBreak = lineBreak || raw[i] == QLatin1Char('\n') || raw[i] == QLatin1Char('\r');
-            ++i;
-        }
-        if (out.isEmpty() || i >= raw.size())
-            continue;
-        if (lineBreak && isWideWithoutSpaces(codePointEndingAt(out, out.size())) && isWideWithoutSpaces(codePointAt(raw, i)))
-            continue;
-        out += QLatin1Char(' ');
-    }
-    return out;
 }
 
 // A verse number: "3", a range "3-4", or a part "3a" (a range may have parts too: "3b-4a").
@@ -423,7 +372,7 @@ private:
             book_ = &addBook(text_, osisId_, canon_, englishName_, idWhere_);
         // Line and column are counted only for a message: counting them for every verse would
         // read the file again and again.
-        BookBuilder(*book_).add(chapter_, verse_, collapsedWhitespace(verseText_), [this] { return where(verseAt_); });
+        BookBuilder(*book_).add(chapter_, verse_, VerseText::finished(verseText_), [this] { return where(verseAt_); });
         verseText_.clear();
     }
 
