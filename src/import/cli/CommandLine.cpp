@@ -6,8 +6,8 @@
 
 #include "import/Canon.h"
 #include "import/ImportError.h"
-#include "import/sources/SwordFolders.h"
 #include "import/Utf8File.h"
+#include "import/sources/SwordFolders.h"
 #include "store/EditionCatalogue.h"
 
 #include <QDir>

@@ -5,9 +5,9 @@
 // pustakora-import: fills edition tables of a scripture file from SWORD modules, OSIS, USFM and
 // Zefania sources.
 
-#include "import/cli/CommandLine.h"
 #include "import/EditionWriter.h"
 #include "import/ImportError.h"
+#include "import/cli/CommandLine.h"
 #include "import/cli/Importer.h"
 #include "import/cli/InterruptSignals.h"
 #include "import/sources/SwordFolders.h"

@@ -7,10 +7,10 @@
 #include "import/Canon.h"
 #include "import/ImportError.h"
 #include "import/Interrupt.h"
-#include "import/sources/MarkupNames.h"
-#include "import/sources/UsfmMarkers.h"
 #include "import/Utf8File.h"
 #include "import/VerseText.h"
+#include "import/sources/MarkupNames.h"
+#include "import/sources/UsfmMarkers.h"
 
 #include <QDir>
 #include <QFile>
