@@ -6,13 +6,13 @@
 
 #include "import/Canon.h"
 #include "import/ImportError.h"
-#include "import/SwordLibrary.h"
+#include "import/SwordLocales.h"
 #include "import/Utf8File.h"
+#include "store/EditionCatalogue.h"
 
 #include <QFileInfo>
 
 #include <optional>
-#include <utility>
 
 namespace import {
 
@@ -46,12 +46,19 @@ QString localeName(QString language)
     return language;
 }
 
+// The language of the table's edition, or empty for a table that is no edition.
+QString editionLanguage(const QString& table)
+{
+    const store::Edition* edition = store::editionByTable(table);
+    return edition ? edition->language.toString() : QString();
+}
+
 BookNames defaultNames(const TableRequest& request, const ScriptureText& text,
                        const std::function<void(const QString&)>& note)
 {
     const QString tableLanguage = editionLanguage(request.table);
     if (!tableLanguage.isEmpty())
-        if (std::optional<QStringList> names = SwordLibrary::localeBookNames(tableLanguage))
+        if (std::optional<QStringList> names = swordBookNames(tableLanguage))
             return {std::move(*names), tableLanguage};
 
     const QString sourceLanguage = localeName(text.language);
@@ -59,7 +66,7 @@ BookNames defaultNames(const TableRequest& request, const ScriptureText& text,
     if (!tableLanguage.isEmpty())
         missing = QStringLiteral("the table's language (%1)").arg(tableLanguage);
     if (!sourceLanguage.isEmpty() && sourceLanguage != tableLanguage) {
-        if (std::optional<QStringList> names = SwordLibrary::localeBookNames(sourceLanguage)) {
+        if (std::optional<QStringList> names = swordBookNames(sourceLanguage)) {
             if (!missing.isEmpty())
                 note(QStringLiteral("%1: SWORD has no book names in %2; the source's language (%3) names the books (see "
                                     "--book-names)")
@@ -72,46 +79,10 @@ BookNames defaultNames(const TableRequest& request, const ScriptureText& text,
     if (!missing.isEmpty())
         note(QStringLiteral("%1: SWORD has no book names in %2; English names are used (see --book-names)")
                  .arg(request.table, missing));
-    return {*SwordLibrary::localeBookNames(QStringLiteral("en")), QString()};
+    return {*swordBookNames(QStringLiteral("en")), QString()};
 }
 
 } // namespace
-
-QString editionLanguage(const QString& table)
-{
-    static const std::pair<const char*, const char*> languages[] = {
-        {"bible", "id"},
-        {"bible_hindi", "hi"},
-        {"bible_china", "zh_Hans"},
-        {"bible_french", "fr"},
-        {"bible_italia", "it"},
-        {"bible_belanda", "nl"},
-        {"bible_verses_ckjv_sds", "zh_Hans"},
-        {"bible_jerman", "de"},
-        {"bible_spanyol", "es"},
-        {"bible_portugis", "pt"},
-        {"bible_vietnam", "vi"},
-        {"bible_indonesia_tm", "id"},
-        {"bible_indonesia_tb", "id"},
-        {"bible_rusia", "ru"},
-        {"bible_arab", "ar"},
-        {"bible_afri", "af"},
-        {"bible_bengali", "bn"},
-        {"bible_tibetan", "bo"},
-        {"bible_cekoslowakia", "cs"},
-        {"bible_persian", "fa"},
-        {"bible_finland", "fi"},
-        {"bible_gujarati", "gu"},
-        {"bible_hausa", "ha"},
-        {"bible_ibrani", "he"},
-        {"bible_haiti", "ht"},
-        {"bible_hungaria", "hu"},
-    };
-    for (const auto& [name, language] : languages)
-        if (table == QLatin1String(name))
-            return QString::fromLatin1(language);
-    return {};
-}
 
 BookNames chooseBookNames(const TableRequest& request, const ScriptureText& text,
                           const std::function<void(const QString&)>& note)
@@ -122,10 +93,10 @@ BookNames chooseBookNames(const TableRequest& request, const ScriptureText& text
         && (QFileInfo(choice).isFile() || choice.contains(QLatin1Char('/')) || choice.contains(QLatin1Char('.')))) {
         names.canon = namesFromFile(choice);
     } else if (!choice.isEmpty()) {
-        const std::optional<QStringList> fromLocale = SwordLibrary::localeBookNames(choice);
+        const std::optional<QStringList> fromLocale = swordBookNames(choice);
         if (!fromLocale) {
             // Name what there is rather than a folder: SWORD's folders differ by system and install.
-            const QStringList locales = SwordLibrary::localeNames();
+            const QStringList locales = swordLocaleNames();
             fail(QStringLiteral("SWORD has no locale named %1 and there is no file of that name; %2")
                      .arg(choice, locales.isEmpty() ? QStringLiteral("SWORD found no locales (its locales.d folder)")
                                                     : QStringLiteral("SWORD's locales: ") + locales.join(u", ")));

@@ -4,8 +4,8 @@
 
 #pragma once
 
-#include "import/CommandLine.h"
 #include "import/ScriptureText.h"
+#include "import/TableRequest.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,10 +18,6 @@ struct BookNames {
     QStringList canon; // the 66 names, Genesis to Revelation
     QString locale;    // the SWORD locale other books are named in; empty: their English names
 };
-
-// The language of an edition table's window, as a SWORD locale name ("hi", "zh_Hans"), or an
-// empty string for a table that is not one of the 26.
-QString editionLanguage(const QString& table);
 
 // The names a table's rows get: --book-names if given; else those of the table's own language,
 // as its window's users type them; else the source's language; else English. `note` hears one

@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "import/Progress.h"
+#include "import/ScriptureText.h"
 
 #include <QByteArray>
 #include <QString>

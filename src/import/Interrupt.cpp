@@ -14,25 +14,11 @@ namespace {
 
 volatile std::sig_atomic_t interruptFlag = 0;
 
-extern "C" void raiseInterruptFlag(int)
-{
-    interruptFlag = 1;
-}
-
 } // namespace
 
-void installInterruptHandlers()
+void requestInterrupt() noexcept
 {
-    std::signal(SIGINT, raiseInterruptFlag);
-    std::signal(SIGTERM, raiseInterruptFlag);
-#ifdef SIGHUP
-    std::signal(SIGHUP, raiseInterruptFlag);
-#endif
-#ifdef SIGXFSZ
-    // Over a file size limit, writes must fail (and be rolled back) rather than end the process
-    // half-way through a commit.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
+    interruptFlag = 1;
 }
 
 bool interruptRequested()

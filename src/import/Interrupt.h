@@ -8,7 +8,9 @@ namespace import {
 
 // Ctrl+C and termination requests only raise a flag; the work stops at the next verse or row,
 // rolls back and leaves the file as it was.
-void installInterruptHandlers();
+
+// Raises the flag. Safe to call from a signal handler: it only stores the flag.
+void requestInterrupt() noexcept;
 // Whether Ctrl+C or a termination request came, for work that must stop without throwing.
 bool interruptRequested();
 // Throws Interrupted once the flag is raised.

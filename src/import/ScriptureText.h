@@ -7,9 +7,13 @@
 #include <QString>
 
 #include <concepts>
+#include <functional>
 #include <vector>
 
 namespace import {
+
+// Hears the name of each book as a reader or the writer starts on it, for the progress line.
+using BookProgress = std::function<void(const QString& book)>;
 
 struct SourceVerse {
     int chapter;

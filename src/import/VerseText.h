@@ -12,17 +12,26 @@ namespace import {
 // The plain text of one verse, built while its markup is read: the source's own characters and
 // white space. A left-out element (a note, a cross reference, a title) adds nothing, so no space
 // appears where the source had none: before a danda or a fullwidth comma, between two Chinese or
-// Thai words.
+// Thai words. Every format's verses are finished by the same rule, so that one text gives the
+// same row from every format.
 class VerseText {
 public:
     void append(QStringView text) { buffer_ += text; }
-    // A line, paragraph or division boundary: white space, as a line end in the source is.
-    void separator() { buffer_ += QLatin1Char(' '); }
+    // A line, paragraph or division boundary: a line break, as a line end in the source is.
+    void separator() { buffer_ += QLatin1Char('\n'); }
     bool empty() const { return buffer_.isEmpty(); }
 
-    // Runs of white space become one space and the ends are trimmed.
     QString finish() const { return finished(buffer_); }
+    // Runs of white space become one space and the ends are trimmed; a run holding a line break
+    // between two characters of a script written without spaces (Chinese, Japanese) is no space
+    // at all, as a line that wraps there joins without one.
     static QString finished(QStringView raw);
+
+    // Han, kana, Bopomofo, Yi and their punctuation and fullwidth forms: East Asian wide and
+    // fullwidth characters of scripts that put no space between words (and halfwidth katakana,
+    // which is Japanese too). Not Hangul: Korean puts spaces between words. Not the wide
+    // symbols and emoji.
+    static bool joinsAcrossLineBreaks(char32_t c);
 
 private:
     QString buffer_;

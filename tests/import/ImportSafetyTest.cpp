@@ -16,6 +16,7 @@
 #include "import/EditionWriter.h"
 
 #include "store/Connection.h"
+#include "store/EditionSchema.h"
 #include "store/Query.h"
 #include "store/Statements.h"
 
@@ -97,8 +98,8 @@ QByteArray journalModeBytes(const std::string& path)
 // A table of `verses` rows of some 90 bytes each, made anew.
 std::string fillSql(const std::string& table, int verses)
 {
-    return "DROP TABLE IF EXISTS " + table + "; CREATE TABLE " + table
-           + " (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
+    return "DROP TABLE IF EXISTS " + table + "; " + store::createEditionTableSql(table)
+           + ";"
              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
            + std::to_string(verses) + ") INSERT INTO " + table
            + " SELECT 'Kejadian', 1 + i / 50, 1 + i % 50,"
@@ -139,9 +140,11 @@ protected:
     void SetUp() override
     {
         database_ = dir_.file("holybible test.db");
-        exec(database_, "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
-                        "INSERT INTO bible VALUES ('Kejadian', 1, 1, 'Pada mulanya'), ('Kejadian', 1, 2, 'Bumi');"
-                        "CREATE TABLE bible_hindi (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);");
+        const std::string tables = store::createEditionTableSql("bible")
+                                   + "; INSERT INTO bible VALUES ('Kejadian', 1, 1, 'Pada mulanya'), ('Kejadian', 1, 2, "
+                                     "'Bumi'); "
+                                   + store::createEditionTableSql("bible_hindi");
+        exec(database_, tables.c_str());
         writeFile(dir_.file("good.osis.xml"), goodOsis);
     }
 

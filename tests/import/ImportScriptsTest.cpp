@@ -4,8 +4,9 @@
 
 // The same verses, in the editions' own scripts, through every format: an OSIS file, the same
 // file made into a SWORD module (with a conf that names no filters), a USFM folder and a Zefania
-// file. A note, a cross reference or markup that is left out adds no space, and every format
-// gives the same rows.
+// file. A note, a cross reference or markup that is left out adds no space, a poetry line break
+// is a space only where the script puts spaces between words, and every format gives the same
+// rows.
 
 #include "ImportRunner.h"
 
@@ -16,12 +17,14 @@
 #include <QDir>
 #include <QString>
 
+#include <cstring>
 #include <map>
 
 namespace {
 
-// In `source`: ^ a footnote, @ a cross reference, {..} added words, [..] emphasis; all touch the
-// text beside them exactly as the case has it.
+// In `source`: ^ a footnote, @ a cross reference, {..} added words, [..] emphasis, / the start of
+// a new poetry line (a verse with one is set as poetry); all touch the text beside them exactly as
+// the case has it.
 struct ScriptCase {
     const char* name;
     const char* source;
@@ -44,6 +47,14 @@ const ScriptCase cases[] = {
     {"Thai: no spaces between words", "ในปฐมกาล^พระเจ้าทรง[เนรมิต]สร้างฟ้า{และ}แผ่นดินโลก@",
      "ในปฐมกาลพระเจ้าทรงเนรมิตสร้างฟ้าและแผ่นดินโลก"},
     {"white space runs collapse, the ends are trimmed", "  Darkness \t was\n on the  deep.^ ", "Darkness was on the deep."},
+    {"Latin poetry: a line break is a space", "The Lord is my shepherd;^/I shall not {want}.",
+     "The Lord is my shepherd; I shall not want."},
+    {"Japanese poetry: lines join without a space", "主は羊飼い、/わたしには何も欠けることが[ない]。",
+     "主は羊飼い、わたしには何も欠けることがない。"},
+    {"Chinese poetry: lines join without a space, a note at the line's end", "耶和华是我的牧者，^/我必不至{缺乏}。@",
+     "耶和华是我的牧者，我必不至缺乏。"},
+    {"Korean poetry: Hangul lines keep their space", "여호와는 나의 목자시니^/내게 부족함이 없으리로다",
+     "여호와는 나의 목자시니 내게 부족함이 없으리로다"},
 };
 
 struct Markup {
@@ -53,6 +64,10 @@ struct Markup {
     const char* addedEnd;
     const char* emphasisStart;
     const char* emphasisEnd;
+    // Around a verse set as poetry, and between two of its lines.
+    const char* poetryStart;
+    const char* lineBreak;
+    const char* poetryEnd;
 };
 
 QString render(const char* source, const Markup& markup)
@@ -78,10 +93,15 @@ QString render(const char* source, const Markup& markup)
         case ']':
             out += QString::fromUtf8(markup.emphasisEnd);
             break;
+        case '/':
+            out += QString::fromUtf8(markup.lineBreak);
+            break;
         default:
             out += c;
         }
     }
+    if (std::strchr(source, '/'))
+        out = QString::fromUtf8(markup.poetryStart) + out + QString::fromUtf8(markup.poetryEnd);
     return out;
 }
 
@@ -90,15 +110,28 @@ const Markup osisMarkup = {"<note placement=\"foot\">टिप्पणी note 
                            "<transChange type=\"added\">",
                            "</transChange>",
                            "<hi type=\"italic\">",
-                           "</hi>"};
-const Markup usfmMarkup
-    = {"\\f + \\fr 1:1 \\ft टिप्पणी note 注\\f*", "\\x - \\xo 1:1 \\xt John 1:1\\x*", "\\add ", "\\add*", "\\it ", "\\it*"};
+                           "</hi>",
+                           "<lg><l>",
+                           "</l>\n<l>",
+                           "</l></lg>"};
+const Markup usfmMarkup = {"\\f + \\fr 1:1 \\ft टिप्पणी note 注\\f*",
+                           "\\x - \\xo 1:1 \\xt John 1:1\\x*",
+                           "\\add ",
+                           "\\add*",
+                           "\\it ",
+                           "\\it*",
+                           "\n\\q1 ",
+                           "\n\\q2 ",
+                           ""};
 const Markup zefaniaMarkup = {"<NOTE type=\"x-studynote\">टिप्पणी note 注</NOTE>",
                               "<XREF mscope=\"43;1;1\"/>",
                               "<STYLE css=\"font-style:italic\">",
                               "</STYLE>",
                               "<STYLE fs=\"italic\">",
-                              "</STYLE>"};
+                              "</STYLE>",
+                              "",
+                              "<BR art=\"x-nl\"/>",
+                              ""};
 
 // Psalm 23:3-4, stored once: one row under verse 3. A verse of nothing but a note: no row.
 const char* const rangeText = "He restores my soul.";

@@ -6,7 +6,7 @@
 // another, headings are filed before the verse, a glossary may follow the last verse. Its text
 // is read by the OSIS rules all the same.
 
-#include "import/OsisSource.h"
+#include "import/sources/OsisSource.h"
 
 #include <gtest/gtest.h>
 

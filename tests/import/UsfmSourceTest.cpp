@@ -11,7 +11,7 @@
 #include "support/TempDir.h"
 
 #include "import/ImportError.h"
-#include "import/UsfmSource.h"
+#include "import/sources/UsfmSource.h"
 
 #include <gtest/gtest.h>
 

@@ -14,10 +14,10 @@ if(PUSTAKORA_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     ${PROJECT_SOURCE_DIR}/src/import/ScriptureText.cpp
     ${PROJECT_SOURCE_DIR}/src/import/Utf8File.cpp
     ${PROJECT_SOURCE_DIR}/src/import/VerseText.cpp
-    ${PROJECT_SOURCE_DIR}/src/import/XmlDocument.cpp)
+    ${PROJECT_SOURCE_DIR}/src/import/sources/XmlDocument.cpp)
 
   add_executable(usfm_fuzz ${CMAKE_CURRENT_LIST_DIR}/fuzz/UsfmFuzz.cpp
-    ${PROJECT_SOURCE_DIR}/src/import/UsfmSource.cpp ${_reader_sources})
+    ${PROJECT_SOURCE_DIR}/src/import/sources/UsfmSource.cpp ${_reader_sources})
   file(GLOB _usfm_seeds CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/fixtures/usfm/*.usfm)
   list(JOIN _usfm_seeds "," _usfm_seed_list)
   add_test(NAME usfm_fuzz
@@ -27,10 +27,10 @@ if(PUSTAKORA_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 
   foreach(format IN ITEMS osis zefania)
     if(format STREQUAL "osis")
-      set(_reader ${PROJECT_SOURCE_DIR}/src/import/OsisSource.cpp)
+      set(_reader ${PROJECT_SOURCE_DIR}/src/import/sources/OsisSource.cpp)
       set(_fuzz ${CMAKE_CURRENT_LIST_DIR}/fuzz/OsisFuzz.cpp)
     else()
-      set(_reader ${PROJECT_SOURCE_DIR}/src/import/ZefaniaSource.cpp)
+      set(_reader ${PROJECT_SOURCE_DIR}/src/import/sources/ZefaniaSource.cpp)
       set(_fuzz ${CMAKE_CURRENT_LIST_DIR}/fuzz/ZefaniaFuzz.cpp)
     endif()
     add_executable(${format}_reader_fuzz ${_fuzz} ${_reader} ${_reader_sources})

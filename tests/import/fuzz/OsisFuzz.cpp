@@ -5,7 +5,7 @@
 // Fuzzes the OSIS reader, as a file and as the stored entries of a SWORD module, against the
 // properties every reading must hold. Refusing an input with a message is a fine outcome.
 #include "import/ImportError.h"
-#include "import/OsisSource.h"
+#include "import/sources/OsisSource.h"
 
 #include "fuzz/ReaderProperties.h"
 

@@ -5,7 +5,7 @@
 // Fuzzes the USFM reader: any input is either refused with an ImportError or read into verses
 // that hold plain text, in order.
 #include "import/ImportError.h"
-#include "import/UsfmSource.h"
+#include "import/sources/UsfmSource.h"
 
 #include <QByteArray>
 #include <QString>

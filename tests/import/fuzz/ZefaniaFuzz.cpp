@@ -5,7 +5,7 @@
 // Fuzzes the Zefania reader against the properties every reading must hold. Refusing an input
 // with a message is a fine outcome.
 #include "import/ImportError.h"
-#include "import/ZefaniaSource.h"
+#include "import/sources/ZefaniaSource.h"
 
 #include "fuzz/ReaderProperties.h"
 

@@ -1,0 +1,135 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "import/cli/Importer.h"
+
+#include "import/BookNames.h"
+#include "import/EditionWriter.h"
+#include "import/ImportError.h"
+#include "import/SwordLocales.h"
+#include "import/cli/Progress.h"
+#include "import/sources/SourceReader.h"
+#include "import/sources/SwordFolders.h"
+#include "import/sources/SwordSource.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace import {
+
+namespace {
+
+struct TableCounts {
+    qsizetype rows = 0;
+    int books = 0;
+    int chapters = 0;
+};
+
+std::vector<EditionRow> makeRows(const TableRequest& request, const ScriptureText& text, const BookNames& names,
+                                 TableCounts& counts)
+{
+    std::vector<const SourceBook*> books;
+    for (const SourceBook& book : text.books)
+        if ((request.allBooks || book.canonIndex >= 0) && !book.verses.empty())
+            books.push_back(&book);
+    if (!request.allBooks)
+        std::stable_sort(books.begin(), books.end(),
+                         [](const SourceBook* a, const SourceBook* b) { return a->canonIndex < b->canonIndex; });
+    if (books.empty())
+        fail(QStringLiteral("%1 holds no verses of the 66 books%2")
+                 .arg(request.source, request.allBooks ? QString() : QStringLiteral(" (--all-books takes any book)")));
+
+    std::vector<EditionRow> rows;
+    std::map<QString, QString> nameOwner;
+    for (const SourceBook* book : books) {
+        QString name;
+        if (book->canonIndex >= 0)
+            name = names.canon[book->canonIndex];
+        else
+            name = names.locale.isEmpty() ? book->englishName : swordBookName(names.locale, book->englishName);
+        const auto [owner, fresh] = nameOwner.emplace(name, book->osisId);
+        if (!fresh)
+            fail(QStringLiteral("books %1 and %2 would both be named \"%3\" in %4")
+                     .arg(owner->second, book->osisId, name, request.table));
+        counts.books += 1;
+        int lastChapter = 0;
+        for (const SourceVerse& verse : book->verses) {
+            if (verse.chapter != lastChapter) {
+                counts.chapters += 1;
+                lastChapter = verse.chapter;
+            }
+            rows.push_back({name, verse.chapter, verse.verse, verse.text});
+        }
+    }
+    counts.rows = static_cast<qsizetype>(rows.size());
+    return rows;
+}
+
+int listModules(QTextStream& out)
+{
+    SwordSource sword;
+    const std::vector<ModuleInfo> modules = sword.bibleModules();
+    if (modules.empty()) {
+        out << noModulesNote();
+        return 0;
+    }
+    qsizetype width = 6;
+    for (const ModuleInfo& m : modules)
+        width = std::max(width, m.name.size());
+    out << QStringLiteral("Module").leftJustified(width + 2) << "Language  Description\n";
+    for (const ModuleInfo& m : modules)
+        out << m.name.leftJustified(width + 2) << m.language.leftJustified(10) << m.description << '\n';
+    return 0;
+}
+
+} // namespace
+
+int runInvocation(const Invocation& invocation, QTextStream& out, QTextStream& err)
+{
+    if (invocation.mode == Invocation::Mode::Help) {
+        out << helpText();
+        return 0;
+    }
+    if (invocation.mode == Invocation::Mode::List)
+        return listModules(out);
+
+    const std::vector<TableRequest> requests
+        = invocation.mode == Invocation::Mode::Map ? readMapFile(invocation.mapFile) : invocation.requests;
+    Progress progress;
+    SourceReader sources([&](const QString& source, const QString& book) {
+        progress.step(QStringLiteral("Reading %1: %2").arg(source, book));
+    });
+    auto note = [&](const QString& line) {
+        progress.clear();
+        err << "pustakora-import: note: " << line << '\n';
+        err.flush();
+    };
+    EditionWriter writer(invocation.database);
+    writer.begin();
+    TableCounts total;
+    for (const TableRequest& request : requests) {
+        const ScriptureText& text = sources.read(request.source);
+        const BookNames names = chooseBookNames(request, text, note);
+        TableCounts counts;
+        const std::vector<EditionRow> rows = makeRows(request, text, names, counts);
+        writer.replaceTable(request.table, rows, [&](const QString& book) {
+            progress.step(QStringLiteral("Writing %1: %2").arg(request.table, book));
+        });
+        total.rows += counts.rows;
+        total.books += counts.books;
+        total.chapters += counts.chapters;
+    }
+    writer.commit();
+    progress.clear();
+
+    const QString tables = requests.size() == 1 ? requests.front().table : QStringLiteral("%1 tables").arg(requests.size());
+    out << summaryLine(tables, invocation.database, total.rows, total.books, total.chapters, progress.seconds());
+    if (!writer.note().isEmpty())
+        err << "pustakora-import: note: " << writer.note() << '\n';
+    return 0;
+}
+
+} // namespace import

@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include "import/ScriptureText.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace import {
+
+class SwordSource;
+
+// Reads a named source with the reader for its kind (a folder of USFM files, an OSIS or Zefania
+// file, an installed SWORD module), each source once however many tables it fills.
+class SourceReader {
+public:
+    // `onBook` hears the source's name and each book as reading reaches it.
+    explicit SourceReader(std::function<void(const QString& source, const QString& book)> onBook);
+    ~SourceReader();
+    SourceReader(const SourceReader&) = delete;
+    SourceReader& operator=(const SourceReader&) = delete;
+
+    const ScriptureText& read(const QString& name);
+
+private:
+    SwordSource& sword();
+
+    std::function<void(const QString&, const QString&)> onBook_;
+    std::unique_ptr<SwordSource> sword_;
+    std::map<QString, ScriptureText> read_;
+};
+
+} // namespace import

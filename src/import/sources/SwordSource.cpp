@@ -1,0 +1,375 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "import/sources/SwordSource.h"
+
+#include "import/Canon.h"
+#include "import/ImportError.h"
+#include "import/Interrupt.h"
+#include "import/VerseText.h"
+#include "import/sources/OsisSource.h"
+
+#include <markupfiltmgr.h>
+#include <swfilter.h>
+#include <swmgr.h>
+#include <swmodule.h>
+#include <versekey.h>
+#include <versificationmgr.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <exception>
+#include <thread>
+#include <vector>
+#include <cstring>
+#include <string>
+
+namespace import {
+
+namespace {
+
+// SWORD's option names and the values that leave only the verse text.
+constexpr const char* plainOptions[][2] = {
+    {"Footnotes", "Off"},
+    {"Headings", "Off"},
+    {"Cross-references", "Off"},
+    {"Strong's Numbers", "Off"},
+    {"Morphological Tags", "Off"},
+    {"Lemmas", "Off"},
+    {"Glosses", "Off"},
+    {"Morpheme Segmentation", "Off"},
+    {"Transliterated Forms", "Off"},
+    {"Enumerations", "Off"},
+    {"Hebrew Vowel Points", "On"},
+    {"Hebrew Cantillation", "On"},
+    {"Greek Accents", "On"},
+    {"Arabic Vowel Points", "On"},
+    {"Textual Variants", "Primary Reading"},
+};
+
+// osis2mod-made modules lose the space after a note or added words that stood between two
+// tagged words ("God</w><note>…</note><w>created", "Moses,<note>…</note><w>and",
+// "que es</transChange><w>Ramat"). Where the entry keeps its other tagged words apart with
+// spaces, the space goes back before the next word; an entry whose words touch (Chinese, Thai) is
+// left as stored, as is any such end followed by white space or untagged text.
+QString restoreSpacesAfterLeftOutSpans(QString entry)
+{
+    if (!entry.contains(QLatin1String("</w> <w")))
+        return entry;
+    for (const QLatin1String end : {QLatin1String("</note>"), QLatin1String("</transChange>")}) {
+        for (qsizetype at = entry.indexOf(end); at >= 0; at = entry.indexOf(end, at + 1)) {
+            qsizetype j = at + end.size();
+            // The space goes after closing punctuation that follows the note ("Omega,” says") and
+            // before opening punctuation ("God, “who").
+            qsizetype insertAt = j;
+            bool opened = false;
+            while (j < entry.size()) {
+                const QChar c = entry[j];
+                if (c == QLatin1Char('<')) {
+                    const QStringView rest = QStringView(entry).mid(j);
+                    if (rest.size() > 2 && rest.startsWith(QLatin1String("<w"))
+                        && (rest[2] == QLatin1Char(' ') || rest[2] == QLatin1Char('>'))) {
+                        entry.insert(insertAt, QLatin1Char(' '));
+                        break;
+                    }
+                    if (rest.startsWith(QLatin1String("<note")))
+                        break;
+                    const qsizetype close = entry.indexOf(QLatin1Char('>'), j);
+                    if (close < 0)
+                        break;
+                    j = close + 1;
+                    continue;
+                }
+                if (c.isSpace() || !c.isPunct())
+                    break;
+                const QChar::Category category = c.category();
+                if (category == QChar::Punctuation_InitialQuote || category == QChar::Punctuation_Open)
+                    opened = true;
+                else if (!opened)
+                    insertAt = j + 1;
+                ++j;
+            }
+        }
+    }
+    return entry;
+}
+
+QString toQString(const char* text)
+{
+    return QString::fromUtf8(text ? text : "");
+}
+
+std::unique_ptr<sword::SWMgr> plainManager()
+{
+    auto manager = std::make_unique<sword::SWMgr>(new sword::MarkupFilterMgr(sword::FMT_PLAIN));
+    for (const auto& option : plainOptions)
+        manager->setGlobalOption(option[0], option[1]);
+    return manager;
+}
+
+} // namespace
+
+SwordSource::SwordSource() : manager_(plainManager()) {}
+
+SwordSource::~SwordSource() = default;
+
+std::vector<ModuleInfo> SwordSource::bibleModules()
+{
+    std::vector<ModuleInfo> modules;
+    for (const auto& [name, module] : manager_->getModules()) {
+        if (std::strcmp(module->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
+            continue;
+        modules.push_back({toQString(name.c_str()), toQString(module->getLanguage()), toQString(module->getDescription())});
+    }
+    return modules;
+}
+
+bool SwordSource::hasModule(const QString& name)
+{
+    const sword::SWModule* module = manager_->getModule(name.toUtf8().constData());
+    return module && std::strcmp(module->getType(), sword::SWMgr::MODTYPE_BIBLES) == 0;
+}
+
+namespace {
+
+sword::SWModule* bibleModule(sword::SWMgr& manager, const QString& name)
+{
+    sword::SWModule* module = manager.getModule(name.toUtf8().constData());
+    if (!module)
+        throw ImportError(QStringLiteral("no SWORD module named %1 (pustakora-import --list shows the installed ones)")
+                              .arg(name)
+                              .toStdString());
+    if (std::strcmp(module->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
+        throw ImportError(QStringLiteral("SWORD module %1 is not a Bible text (it is of type \"%2\")")
+                              .arg(name, toQString(module->getType()))
+                              .toStdString());
+    return module;
+}
+
+// SourceType=OSIS, or a module with no SourceType that osis2mod made.
+bool isOsisModule(sword::SWModule& module)
+{
+    if (module.getMarkup() == sword::FMT_OSIS)
+        return true;
+    const char* declared = module.getConfigEntry("SourceType");
+    if (declared && *declared)
+        return false;
+    const std::unique_ptr<sword::SWKey> owner(module.createKey());
+    auto* key = dynamic_cast<sword::VerseKey*>(owner.get());
+    if (!key)
+        return false;
+    key->setIntros(true);
+    key->setAutoNormalize(false);
+    key->setTestament(1);
+    key->setBook(0);
+    key->setChapter(0);
+    key->setVerse(0);
+    module.setKey(*key);
+    const char* heading = module.getRawEntry();
+    return heading && std::strstr(heading, "x-osis2mod");
+}
+
+// One module instance reading a run of books; each thread has its own.
+class BookReader {
+public:
+    BookReader(sword::SWModule& module, const QString& name)
+        : module_(module),
+          name_(name),
+          keyOwner_(module.createKey()),
+          // OSIS entries are read by this program's own OSIS rules, whatever filters the module's
+          // conf lists; ThML and GBF go through SWORD's plain rendering. Asked before the key
+          // below becomes the module's.
+          osis_(isOsisModule(module))
+    {
+        key_ = dynamic_cast<sword::VerseKey*>(keyOwner_.get());
+        if (!key_)
+            throw ImportError(QStringLiteral("SWORD module %1 is not arranged by verse").arg(name).toStdString());
+        key_->setIntros(false);
+        key_->setAutoNormalize(false);
+        // The module reads from this key itself: moving it moves the module, with no copy of
+        // the key made and destroyed for every verse.
+        key_->setPersist(true);
+        module_.setKey(key_);
+        system_
+            = sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(key_->getVersificationSystem());
+        if (!system_)
+            throw ImportError(QStringLiteral("SWORD module %1 uses an unknown versification").arg(name).toStdString());
+        module_.setProcessEntryAttributes(false);
+    }
+
+    ~BookReader()
+    {
+        // Give the module a key of its own again before this one goes.
+        const std::unique_ptr<sword::SWKey> own(module_.createKey());
+        module_.setKey(*own);
+    }
+    BookReader(const BookReader&) = delete;
+    BookReader& operator=(const BookReader&) = delete;
+
+    const sword::VersificationMgr::System& system() const { return *system_; }
+
+    // Reads one entry, so that the module opens its files for that book now, on this thread.
+    void touch(int book)
+    {
+        position(*key_, book, 1, 1);
+        module_.getRawEntry();
+    }
+
+    void read(int fromBook, int toBook, std::vector<SourceBook>& out, const BookProgress& onBook,
+              const std::atomic<bool>& cancelled)
+    {
+        for (int b = fromBook; b < toBook; ++b) {
+            const sword::VersificationMgr::Book* book = system_->getBook(b);
+            const QString osisId = toQString(book->getOSISName());
+            const QString englishName = toQString(book->getLongName());
+            if (onBook)
+                onBook(englishName);
+            SourceBook target{osisId, canonIndexOfOsisId(osisId), englishName, {}};
+            BookBuilder builder(target);
+            std::string previous;
+            for (int chapter = 1; chapter <= book->getChapterMax(); ++chapter) {
+                for (int verse = 1; verse <= book->getVerseMax(chapter); ++verse) {
+                    if (cancelled)
+                        return;
+                    checkInterrupt();
+                    position(*key_, b, chapter, verse);
+                    // The entry as stored: a verse the module does not have is empty.
+                    const char* raw = module_.getRawEntry();
+                    if (!raw || !*raw) {
+                        previous.clear();
+                        continue;
+                    }
+                    auto where = [&] { return QStringLiteral("%1 %2 %3:%4").arg(name_, osisId).arg(chapter).arg(verse); };
+                    // A range stored once and linked to its other verses is one row, under its
+                    // first verse, as the other formats give it.
+                    if (verse > 1 && previous == raw && linkedToPrevious(b, chapter, verse))
+                        continue;
+                    previous = raw;
+                    builder.add(chapter, verse, text(raw, where), where);
+                }
+                previous.clear();
+            }
+            if (!target.verses.empty())
+                out.push_back(std::move(target));
+        }
+    }
+
+private:
+    template <typename Where>
+    QString text(const char* raw, Where&& where)
+    {
+        if (!osis_)
+            return VerseText::finished(toQString(module_.renderText().c_str()));
+        QString problem;
+        const std::optional<QString> text = osisEntryText(restoreSpacesAfterLeftOutSpans(toQString(raw)), &problem);
+        if (!text)
+            fail(QStringLiteral("%1: the stored OSIS text is not well-formed: %2").arg(where(), problem));
+        return *text;
+    }
+
+    bool linkedToPrevious(int book, int chapter, int verse)
+    {
+        if (!previousKey_) {
+            previousKey_.reset(dynamic_cast<sword::VerseKey*>(module_.createKey()));
+            if (!previousKey_)
+                return false;
+            previousKey_->setIntros(false);
+            previousKey_->setAutoNormalize(false);
+        }
+        position(*previousKey_, book, chapter, verse - 1);
+        return module_.isLinked(previousKey_.get(), key_);
+    }
+
+    void position(sword::VerseKey& key, int book, int chapter, int verse)
+    {
+        const int oldTestamentBooks = system_->getBMAX()[0];
+        key.setTestament(book < oldTestamentBooks ? 1 : 2);
+        key.setBook(static_cast<char>(book < oldTestamentBooks ? book + 1 : book - oldTestamentBooks + 1));
+        key.setChapter(chapter);
+        key.setVerse(verse);
+    }
+
+    sword::SWModule& module_;
+    QString name_;
+    std::unique_ptr<sword::SWKey> keyOwner_;
+    sword::VerseKey* key_ = nullptr;
+    std::unique_ptr<sword::VerseKey> previousKey_;
+    const sword::VersificationMgr::System* system_ = nullptr;
+    const bool osis_;
+};
+
+} // namespace
+
+ScriptureText SwordSource::read(const QString& name, const BookProgress& onBook)
+{
+    sword::SWModule* module = bibleModule(*manager_, name);
+    BookReader first(*module, name);
+    const sword::VersificationMgr::System& system = first.system();
+
+    // Rendering is nearly all of the work, and SWORD's filters run on one module instance at a
+    // time: a second instance, of a manager of its own, renders the second half of the verses
+    // on a second core. Everything shared (the versification and locale managers, the files
+    // both instances open) is set up here, before the second thread starts.
+    const int books = system.getBookCount();
+    int split = books;
+    std::unique_ptr<sword::SWMgr> secondManager;
+    std::unique_ptr<BookReader> second;
+    if (std::thread::hardware_concurrency() > 1 && books > 1) {
+        std::vector<long> verses(static_cast<size_t>(books));
+        long total = 0;
+        for (int b = 0; b < books; ++b) {
+            const sword::VersificationMgr::Book* book = system.getBook(b);
+            for (int c = 1; c <= book->getChapterMax(); ++c)
+                verses[static_cast<size_t>(b)] += book->getVerseMax(c);
+            total += verses[static_cast<size_t>(b)];
+        }
+        long sum = 0;
+        split = 0;
+        while (split < books - 1 && sum + verses[static_cast<size_t>(split)] <= total / 2)
+            sum += verses[static_cast<size_t>(split++)];
+        split = std::max(split, 1);
+        secondManager = plainManager();
+        sword::SWModule* secondModule = bibleModule(*secondManager, name);
+        second = std::make_unique<BookReader>(*secondModule, name);
+        first.touch(0);
+        second->touch(split);
+        second->touch(books - 1);
+    }
+
+    std::vector<SourceBook> firstBooks;
+    std::vector<SourceBook> secondBooks;
+    std::atomic<bool> cancelled = false;
+    std::exception_ptr secondError;
+    std::thread worker;
+    if (second)
+        worker = std::thread([&] {
+            try {
+                second->read(split, books, secondBooks, {}, cancelled);
+            } catch (...) {
+                secondError = std::current_exception();
+            }
+        });
+    try {
+        first.read(0, split, firstBooks, onBook, cancelled);
+    } catch (...) {
+        cancelled = true;
+        if (worker.joinable())
+            worker.join();
+        throw;
+    }
+    if (worker.joinable())
+        worker.join();
+    if (secondError)
+        std::rethrow_exception(secondError);
+
+    ScriptureText text;
+    text.language = toQString(module->getLanguage());
+    text.books = std::move(firstBooks);
+    for (SourceBook& book : secondBooks)
+        text.books.push_back(std::move(book));
+    return text;
+}
+
+} // namespace import

@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#pragma once
+
+#include "import/ScriptureText.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace sword {
+class SWMgr;
+class SWModule;
+}
+
+namespace import {
+
+struct ModuleInfo {
+    QString name;
+    QString language;
+    QString description;
+};
+
+// The installed SWORD modules (the system's and the user's own module folders). OSIS modules are
+// read from their stored entries by this program's OSIS rules, so that a module gives the rows its
+// OSIS file gives, whatever its conf says; ThML and GBF modules through SWORD's own plain
+// rendering with notes, headings, cross references, Strong's numbers and morphology switched off.
+class SwordSource {
+public:
+    SwordSource();
+    ~SwordSource();
+    SwordSource(const SwordSource&) = delete;
+    SwordSource& operator=(const SwordSource&) = delete;
+
+    std::vector<ModuleInfo> bibleModules();
+    bool hasModule(const QString& name);
+    // Every verse of every book of the module; the callback hears each book as it starts.
+    ScriptureText read(const QString& name, const BookProgress& onBook);
+
+private:
+    std::unique_ptr<sword::SWMgr> manager_;
+};
+
+} // namespace import

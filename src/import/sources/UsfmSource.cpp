@@ -1,0 +1,455 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "import/sources/UsfmSource.h"
+
+#include "import/Canon.h"
+#include "import/ImportError.h"
+#include "import/Interrupt.h"
+#include "import/Utf8File.h"
+#include "import/VerseText.h"
+#include "import/sources/MarkupNames.h"
+#include "import/sources/UsfmMarkers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace import {
+
+namespace {
+
+// Paragraph markers whose text is not verse text; numbered forms (\s1, \mt2) count as theirs.
+bool dropsParagraph(QStringView marker)
+{
+    QStringView base = marker;
+    while (!base.isEmpty() && base.back().isDigit())
+        base.chop(1);
+    return isOneOf(base, usfm::leftOutParagraphs);
+}
+
+bool dropsSpan(QStringView marker)
+{
+    return isOneOf(marker, usfm::leftOutSpans);
+}
+
+bool isCharacterStyle(QStringView name)
+{
+    return isOneOf(name, usfm::characterStyles);
+}
+
+// Milestones stand between words and hold no text: \qt-s ... \qt-e, \zaln-s ... \zaln-e, \ts\*.
+bool isMilestone(QStringView name)
+{
+    return name.endsWith(QLatin1String("-s")) || name.endsWith(QLatin1String("-e")) || name == QLatin1String("ts");
+}
+
+bool isUsfmSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+bool isMarkerNameChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-';
+}
+
+// A verse number: "3", a range "3-4", or a part "3a" (a range may have parts too: "3b-4a").
+struct VerseNumber {
+    int first = 0;
+    int last = 0;
+    bool part = false;
+};
+
+std::optional<VerseNumber> parseVerseNumber(QStringView word)
+{
+    auto number = [&](qsizetype& i) -> int {
+        const qsizetype start = i;
+        while (i < word.size() && word[i].unicode() >= u'0' && word[i].unicode() <= u'9' && i - start < 6)
+            ++i;
+        bool ok = false;
+        const int n = word.mid(start, i - start).toInt(&ok);
+        return ok ? n : 0;
+    };
+    auto letters = [&](qsizetype& i) {
+        const qsizetype start = i;
+        while (i < word.size() && word[i].unicode() >= u'a' && word[i].unicode() <= u'z')
+            ++i;
+        return i > start;
+    };
+    VerseNumber v;
+    qsizetype i = 0;
+    v.first = number(i);
+    v.part = letters(i);
+    v.last = v.first;
+    if (i < word.size() && word[i] == QLatin1Char('-')) {
+        ++i;
+        v.last = number(i);
+        letters(i);
+    }
+    if (i != word.size() || v.first < 1 || v.last < v.first)
+        return std::nullopt;
+    return v;
+}
+
+struct Marker {
+    QString name; // without the backslash, "+" or "*"
+    bool closing = false;
+};
+
+class UsfmBook {
+public:
+    UsfmBook(const QString& name, ScriptureText& text, const BookProgress& onBook)
+        : name_(name), text_(text), onBook_(onBook)
+    {
+    }
+
+    void read(const QByteArray& bytes)
+    {
+        if (const QString problem = utf8Problem(name_, bytes); !problem.isEmpty())
+            fail(problem);
+        source_ = QString::fromUtf8(bytes);
+        if (source_.startsWith(QChar(0xFEFF))) {
+            source_.remove(0, 1);
+            bomSkipped_ = true;
+        }
+
+        while (pos_ < source_.size()) {
+            if (source_[pos_] == QLatin1Char('\\')) {
+                markerAt();
+                continue;
+            }
+            const qsizetype start = pos_;
+            while (pos_ < source_.size() && source_[pos_] != QLatin1Char('\\'))
+                ++pos_;
+            textRun(QStringView(source_).mid(start, pos_ - start));
+        }
+        if (dropDepth_ > 0)
+            failAt(dropAt_, QStringLiteral("\\%1 is never closed with \\%1*").arg(dropSpan_));
+        finishVerse();
+        if (!idSeen_)
+            failAt(0, QStringLiteral("no \\id line: a USFM file names its book first"));
+    }
+
+private:
+    QString where(qsizetype at) const
+    {
+        int line = 1;
+        qsizetype lineStart = 0;
+        for (qsizetype i = 0; i < at && i < source_.size(); ++i)
+            if (source_[i] == QLatin1Char('\n'))
+                ++line, lineStart = i + 1;
+        return QStringLiteral("%1:%2:%3").arg(name_).arg(line).arg(at - lineStart + 1 + (line == 1 && bomSkipped_ ? 1 : 0));
+    }
+
+    [[noreturn]] void failAt(qsizetype at, const QString& message) const
+    {
+        fail(where(at) + QStringLiteral(": ") + message);
+    }
+
+    // The next word after a marker (\c 1, \v 3, \id GEN), leaving pos_ after it.
+    QStringView nextWord()
+    {
+        while (pos_ < source_.size() && isUsfmSpace(source_[pos_]))
+            ++pos_;
+        const qsizetype start = pos_;
+        while (pos_ < source_.size() && !isUsfmSpace(source_[pos_]) && source_[pos_] != QLatin1Char('\\'))
+            ++pos_;
+        return QStringView(source_).mid(start, pos_ - start);
+    }
+
+    // The one space or tab that ends a marker or its number is not text.
+    void skipTerminatingSpace()
+    {
+        if (pos_ < source_.size() && (source_[pos_] == QLatin1Char(' ') || source_[pos_] == QLatin1Char('\t')))
+            ++pos_;
+    }
+
+    void markerAt()
+    {
+        const qsizetype at = pos_;
+        ++pos_;
+        if (pos_ < source_.size() && source_[pos_] == QLatin1Char('+'))
+            ++pos_;
+        const qsizetype nameStart = pos_;
+        while (pos_ < source_.size() && isMarkerNameChar(source_[pos_]))
+            ++pos_;
+        Marker m;
+        m.name = source_.mid(nameStart, pos_ - nameStart);
+        if (m.name.isEmpty())
+            failAt(at, QStringLiteral("a backslash that starts no marker"));
+        if (pos_ < source_.size() && source_[pos_] == QLatin1Char('*')) {
+            m.closing = true;
+            ++pos_;
+        } else if (isMilestone(m.name)) {
+            skipMilestone(at, m.name);
+            return;
+        } else {
+            skipTerminatingSpace();
+        }
+        marker(m, at);
+    }
+
+    // \name-s |who="Pilate"\* or \ts\*: the attributes, if any, up to the \* that ends them.
+    void skipMilestone(qsizetype at, const QString& name)
+    {
+        // Attributes end where their span does; a milestone only breaks off a run of them.
+        attributes_ = false;
+        qsizetype i = pos_;
+        while (i < source_.size() && (source_[i] == QLatin1Char(' ') || source_[i] == QLatin1Char('\t')))
+            ++i;
+        if (i < source_.size() && source_[i] == QLatin1Char('|')) {
+            const qsizetype end = source_.indexOf(QLatin1String("\\*"), i);
+            if (end < 0)
+                failAt(at, QStringLiteral("the attributes of \\%1 are never closed with \\*").arg(name));
+            pos_ = end + 2;
+            return;
+        }
+        if (QStringView(source_).mid(i).startsWith(QLatin1String("\\*")))
+            pos_ = i + 2;
+        else
+            skipTerminatingSpace();
+    }
+
+    void marker(const Marker& m, qsizetype at)
+    {
+        // Attributes run from a bar to the next marker, which closes their span.
+        attributes_ = false;
+        if (dropDepth_ > 0) {
+            // Inside a note or another left-out span only its own end matters; a verse, chapter
+            // or paragraph marker means the end is missing.
+            if (m.name == dropSpan_)
+                dropDepth_ += m.closing ? -1 : 1;
+            else if (!m.closing && !isCharacterStyle(m.name) && !dropsSpan(m.name))
+                failAt(dropAt_, QStringLiteral("\\%1 is never closed with \\%1*").arg(dropSpan_));
+            return;
+        }
+        if (m.closing) {
+            if (charDepth_ > 0)
+                --charDepth_;
+            return;
+        }
+        if (m.name == QLatin1String("id")) {
+            startBook(at);
+            return;
+        }
+        if (m.name == QLatin1String("c")) {
+            finishVerse();
+            dropping_ = false;
+            charDepth_ = 0;
+            const QStringView word = nextWord();
+            bool ok = false;
+            chapter_ = word.toInt(&ok);
+            if (!ok || chapter_ < 1)
+                failAt(at, QStringLiteral("\\c needs a chapter number, not \"%1\"").arg(word));
+            if (!idSeen_)
+                failAt(at, QStringLiteral("\\c before the \\id line"));
+            return;
+        }
+        if (m.name == QLatin1String("v")) {
+            startVerse(at);
+            return;
+        }
+        if (dropsSpan(m.name)) {
+            dropSpan_ = m.name;
+            dropDepth_ = 1;
+            dropAt_ = at;
+            return;
+        }
+        if (isCharacterStyle(m.name)) {
+            ++charDepth_;
+            return;
+        }
+        // Paragraphs, poetry, lists, headings, tables: the line break before them is the
+        // source's white space; the marker itself adds none.
+        charDepth_ = 0;
+        dropping_ = dropsParagraph(m.name);
+    }
+
+    void startVerse(qsizetype at)
+    {
+        const QStringView word = nextWord();
+        const std::optional<VerseNumber> number = parseVerseNumber(word);
+        if (!number)
+            failAt(at, QStringLiteral("\\v needs a verse number, not \"%1\"").arg(word));
+        if (!chapter_)
+            failAt(at, QStringLiteral("\\v %1 before the first \\c").arg(word));
+        skipTerminatingSpace();
+        checkInterrupt();
+        dropping_ = false;
+        // \v 1a ... \v 1b: the parts of one verse make one row.
+        if (number->part && inVerse_ && number->first >= verse_ && number->first <= verseLast_)
+            return;
+        finishVerse();
+        verse_ = number->first;
+        verseLast_ = number->last;
+        inVerse_ = keepBook_;
+        verseAt_ = at;
+    }
+
+    void textRun(QStringView run)
+    {
+        if (dropDepth_ > 0 || dropping_ || !inVerse_ || attributes_)
+            return;
+        if (charDepth_ > 0) {
+            // \w gracious|strong="H2587"\w*, \rb 道|dào\rb*: after the bar come attributes.
+            const qsizetype bar = run.indexOf(QLatin1Char('|'));
+            if (bar >= 0) {
+                run = run.left(bar);
+                attributes_ = true;
+            }
+        }
+        for (qsizetype i = 0; i < run.size(); ++i) {
+            const QChar c = run[i];
+            if (c == QLatin1Char('~'))
+                verseText_ += QChar(0x00A0); // USFM's no-break space
+            else if (c == QLatin1Char('/') && i + 1 < run.size() && run[i + 1] == QLatin1Char('/'))
+                ++i; // an optional line break: no text
+            else
+                verseText_ += c;
+        }
+    }
+
+    void startBook(qsizetype at)
+    {
+        finishVerse();
+        if (idSeen_)
+            failAt(at, QStringLiteral("a second \\id line: one book per file"));
+        idSeen_ = true;
+        const QStringView code = nextWord();
+        canon_ = canonIndexOfUsfmCode(code);
+        keepBook_ = true;
+        if (canon_ >= 0) {
+            osisId_ = QString::fromLatin1(canonBooks[canon_].osisId);
+            englishName_ = QString::fromLatin1(canonBooks[canon_].englishName);
+        } else if (const usfm::OtherBook* other = otherBook(code)) {
+            osisId_ = QString::fromLatin1(other->osisId);
+            englishName_ = QString::fromLatin1(other->englishName);
+        } else if (code.isEmpty()) {
+            failAt(at, QStringLiteral("\\id names no book: it starts with a book code such as GEN or MAT"));
+        } else if (isMatter(code)) {
+            keepBook_ = false;
+        } else {
+            // A typo here would lose the whole book without a word.
+            failAt(at,
+                   QStringLiteral("\\id names the unknown book code \"%1\" (USFM codes are like GEN, EXO, MAT, REV, TOB)")
+                       .arg(code));
+        }
+        if (onBook_ && keepBook_)
+            onBook_(englishName_);
+        // The rest of the \id line is a description, not text.
+        while (pos_ < source_.size() && source_[pos_] != QLatin1Char('\n'))
+            ++pos_;
+        idWhere_ = where(at);
+    }
+
+    static const usfm::OtherBook* otherBook(QStringView code)
+    {
+        for (const usfm::OtherBook& book : usfm::otherBooks)
+            if (code.compare(QLatin1String(book.usfmCode), Qt::CaseInsensitive) == 0)
+                return &book;
+        return nullptr;
+    }
+
+    static bool isMatter(QStringView code)
+    {
+        for (const char* matter : usfm::matterCodes)
+            if (code.compare(QLatin1String(matter), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+
+    void finishVerse()
+    {
+        if (!inVerse_)
+            return;
+        inVerse_ = false;
+        if (!book_)
+            book_ = &addBook(text_, osisId_, canon_, englishName_, idWhere_);
+        // Line and column are counted only for a message: counting them for every verse would
+        // read the file again and again.
+        BookBuilder(*book_).add(chapter_, verse_, VerseText::finished(verseText_), [this] { return where(verseAt_); });
+        verseText_.clear();
+    }
+
+    QString name_;
+    ScriptureText& text_;
+    const BookProgress& onBook_;
+    QString source_;
+    bool bomSkipped_ = false;
+    qsizetype pos_ = 0;
+    bool idSeen_ = false;
+    bool keepBook_ = false;
+    int canon_ = -1;
+    QString osisId_;
+    QString englishName_;
+    QString idWhere_;
+    SourceBook* book_ = nullptr;
+    int chapter_ = 0;
+    int verse_ = 0;
+    int verseLast_ = 0;
+    bool inVerse_ = false;
+    qsizetype verseAt_ = 0;
+    QString verseText_;
+    bool dropping_ = false;   // in a heading, title or other paragraph that is not verse text
+    int charDepth_ = 0;       // character styles open
+    bool attributes_ = false; // after a bar in a character style
+    QString dropSpan_;
+    int dropDepth_ = 0;
+    qsizetype dropAt_ = 0;
+};
+
+bool hasUsfmName(const QString& name)
+{
+    return name.endsWith(QLatin1String(".usfm"), Qt::CaseInsensitive)
+           || name.endsWith(QLatin1String(".sfm"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+bool isUsfmFile(const QString& path)
+{
+    if (hasUsfmName(path))
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(4096);
+    qsizetype i = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < head.size() && (head[i] == ' ' || head[i] == '\t' || head[i] == '\n' || head[i] == '\r'))
+        ++i;
+    return i < head.size() && head[i] == '\\';
+}
+
+void readUsfmBook(const QString& name, const QByteArray& bytes, ScriptureText& text, const BookProgress& onBook)
+{
+    UsfmBook(name, text, onBook).read(bytes);
+}
+
+ScriptureText readUsfm(const QString& path, const BookProgress& onBook)
+{
+    QStringList files;
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        const QDir dir(path);
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name))
+            if (hasUsfmName(name))
+                files << dir.filePath(name);
+        if (files.isEmpty())
+            fail(QStringLiteral("folder %1 holds no USFM files (*.usfm, *.sfm)").arg(path));
+    } else {
+        files << path;
+    }
+
+    ScriptureText text;
+    for (const QString& file : files)
+        readUsfmBook(file, readFileBytes(file, QString()), text, onBook);
+    // Files come in name order; the books' canonical order is restored when rows are made.
+    return text;
+}
+
+} // namespace import

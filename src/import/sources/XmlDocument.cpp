@@ -1,0 +1,96 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "import/sources/XmlDocument.h"
+
+#include "import/ImportError.h"
+#include "import/Utf8File.h"
+
+#include <QRegularExpression>
+
+namespace import {
+
+namespace {
+
+// True when the document declares an encoding other than UTF-8, or starts with a UTF-16 byte
+// order mark: the XML parser decodes those itself.
+bool declaresOtherEncoding(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return true;
+    if (!bytes.startsWith("<?xml") && !bytes.startsWith("\xEF\xBB\xBF<?xml"))
+        return false;
+    const qsizetype end = bytes.indexOf("?>");
+    if (end < 0)
+        return false;
+    static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+    const QRegularExpressionMatch match = encoding.match(QString::fromLatin1(bytes.left(end)));
+    if (!match.hasMatch())
+        return false;
+    const QString name = match.captured(1).toLower();
+    return name != QLatin1String("utf-8") && name != QLatin1String("utf8");
+}
+
+} // namespace
+
+XmlDocument loadXmlDocument(const QString& path)
+{
+    XmlDocument document{path, readFileBytes(path, QString())};
+    if (!declaresOtherEncoding(document.bytes)) {
+        const QString problem = utf8Problem(path, document.bytes);
+        if (!problem.isEmpty())
+            fail(problem);
+    }
+    return document;
+}
+
+XmlKind xmlKindOf(const XmlDocument& document)
+{
+    XmlCursor cursor(document);
+    QXmlStreamReader& xml = cursor.reader();
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == QLatin1String("osis"))
+                return XmlKind::Osis;
+            if (xml.name() == QLatin1String("XMLBIBLE"))
+                return XmlKind::Zefania;
+            fail(QStringLiteral("%1 is neither OSIS nor Zefania XML: its root element is <%2>")
+                     .arg(document.path, xml.name()));
+        }
+    }
+    cursor.checkWellFormed();
+    fail(QStringLiteral("%1 is neither OSIS nor Zefania XML: it has no root element").arg(document.path));
+}
+
+QString XmlCursor::where() const
+{
+    return QStringLiteral("%1:%2:%3").arg(path_).arg(reader_.lineNumber()).arg(reader_.columnNumber());
+}
+
+void XmlCursor::failHere(const QString& message) const
+{
+    fail(where() + QStringLiteral(": ") + message);
+}
+
+void XmlCursor::checkWellFormed() const
+{
+    if (reader_.hasError())
+        failHere(reader_.errorString());
+}
+
+void XmlCursor::skipElement()
+{
+    reader_.skipCurrentElement();
+    checkWellFormed();
+}
+
+int positiveNumber(QStringView text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+} // namespace import

@@ -1,0 +1,129 @@
+// SPDX-FileCopyrightText: 2026 TelvoranLAB
+//
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+#include "import/sources/ZefaniaSource.h"
+
+#include "import/Canon.h"
+#include "import/ImportError.h"
+#include "import/Interrupt.h"
+#include "import/VerseText.h"
+
+namespace import {
+
+namespace {
+
+// Zefania's numbers for books outside the 66, as its schema names them.
+QString zefaniaBookId(int number)
+{
+    if (number >= 1 && number <= canonBookCount)
+        return QString::fromLatin1(canonBooks[number - 1].osisId);
+    return QStringLiteral("Book%1").arg(number);
+}
+
+// "3", or the first verse of a range "3-4".
+int firstVerseNumber(QStringView number)
+{
+    const qsizetype dash = number.indexOf(QLatin1Char('-'));
+    if (dash > 0 && positiveNumber(number.mid(dash + 1)) == 0)
+        return 0;
+    return positiveNumber(dash > 0 ? number.left(dash) : number);
+}
+
+class ZefaniaReader {
+public:
+    ZefaniaReader(const XmlDocument& document, const BookProgress& onBook) : cursor_(document), onBook_(onBook) {}
+
+    ScriptureText read()
+    {
+        QXmlStreamReader& xml = cursor_.reader();
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            const QStringView name = xml.name();
+            if (name == QLatin1String("language") && text_.language.isEmpty()) {
+                text_.language = xml.readElementText().trimmed();
+            } else if (name == QLatin1String("BIBLEBOOK")) {
+                startBook();
+            } else if (name == QLatin1String("CHAPTER")) {
+                const QStringView number = xml.attributes().value(QLatin1String("cnumber"));
+                chapter_ = positiveNumber(number);
+                if (!book_ || !chapter_)
+                    cursor_.failHere(
+                        QStringLiteral("CHAPTER without a valid cnumber (\"%1\") inside a BIBLEBOOK").arg(number));
+            } else if (name == QLatin1String("VERS")) {
+                readVerse();
+            }
+        }
+        cursor_.checkWellFormed();
+        return std::move(text_);
+    }
+
+private:
+    void startBook()
+    {
+        QXmlStreamReader& xml = cursor_.reader();
+        const QStringView number = xml.attributes().value(QLatin1String("bnumber"));
+        const int n = positiveNumber(number);
+        if (!n)
+            cursor_.failHere(QStringLiteral("BIBLEBOOK without a valid bnumber (\"%1\")").arg(number));
+        const QString id = zefaniaBookId(n);
+        const int canon = n <= canonBookCount ? n - 1 : -1;
+        QString englishName = xml.attributes().value(QLatin1String("bname")).toString();
+        if (canon >= 0)
+            englishName = QString::fromLatin1(canonBooks[canon].englishName);
+        else if (englishName.isEmpty())
+            englishName = id;
+        onBook_(englishName);
+        book_ = &addBook(text_, id, canon, englishName, cursor_.where());
+        chapter_ = 0;
+    }
+
+    void readVerse()
+    {
+        QXmlStreamReader& xml = cursor_.reader();
+        const QString where = cursor_.where();
+        const QStringView number = xml.attributes().value(QLatin1String("vnumber"));
+        const int verse = firstVerseNumber(number);
+        if (!book_ || !chapter_ || !verse)
+            cursor_.failHere(QStringLiteral("VERS without a valid vnumber (\"%1\") inside a CHAPTER").arg(number));
+        checkInterrupt();
+        VerseText text;
+        int depth = 1;
+        while (depth > 0 && !xml.atEnd()) {
+            xml.readNext();
+            if (xml.isCharacters()) {
+                text.append(xml.text());
+            } else if (xml.isStartElement()) {
+                const QStringView name = xml.name();
+                if (isOneOf(name, {"NOTE", "XREF", "MEDIA"})) {
+                    cursor_.skipElement();
+                } else {
+                    if (name == QLatin1String("BR"))
+                        text.separator();
+                    ++depth;
+                }
+            } else if (xml.isEndElement()) {
+                --depth;
+            }
+        }
+        cursor_.checkWellFormed();
+        BookBuilder(*book_).add(chapter_, verse, text.finish(), where);
+    }
+
+    XmlCursor cursor_;
+    const BookProgress& onBook_;
+    ScriptureText text_;
+    SourceBook* book_ = nullptr;
+    int chapter_ = 0;
+};
+
+} // namespace
+
+ScriptureText readZefania(const XmlDocument& document, const BookProgress& onBook)
+{
+    return ZefaniaReader(document, onBook).read();
+}
+
+} // namespace import
