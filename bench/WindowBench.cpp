@@ -35,7 +35,7 @@ BenchEdition& edition()
 }
 
 // The statement the window runs, with its bound pattern written in.
-constexpr char searchAll[] = "SELECT * FROM bible WHERE verse LIKE '%%'";
+const std::string searchAll = searchAllSql();
 
 void RawScan(benchmark::State& state)
 {
@@ -43,7 +43,7 @@ void RawScan(benchmark::State& state)
     store::Connection connection(edition().path(), store::LockingMode::Exclusive);
     connection.open();
     for (auto _ : state)
-        benchmark::DoNotOptimize(rawScan(connection.handle(), searchAll));
+        benchmark::DoNotOptimize(rawScan(connection.handle(), searchAll.c_str()));
 }
 
 struct MainWindow {

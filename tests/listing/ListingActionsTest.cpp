@@ -47,17 +47,17 @@ struct RecordingTarget : listing::ActionTarget {
 PassageRequest lookupOf(const char* book, const char* chapter, const char* first, const char* last)
 {
     PassageRequest r;
-    r.cari_kitab = QString::fromUtf8(book);
-    r.cari_pasal = QString::fromUtf8(chapter);
-    r.cari_ayt2 = QString::fromUtf8(first);
-    r.cari_ayt3 = QString::fromUtf8(last);
+    r.book = QString::fromUtf8(book);
+    r.chapter = QString::fromUtf8(chapter);
+    r.firstVerse = QString::fromUtf8(first);
+    r.lastVerse = QString::fromUtf8(last);
     return r;
 }
 
 PassageRequest searchOf(const char* text)
 {
     PassageRequest r;
-    r.cari_ayt = QString::fromUtf8(text);
+    r.searchText = QString::fromUtf8(text);
     return r;
 }
 

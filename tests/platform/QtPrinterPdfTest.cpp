@@ -5,6 +5,7 @@
 // The print action drawn by the Qt printer into a PDF file (the same QPrinter/QPainter code as
 // the real printer, only the output format differs), then read back with poppler's tools.
 #include "PdfText.h"
+#include "PrintableOrigin.h"
 #include "listing/PrintAction.h"
 #include "platform/qt/QtPrinter.h"
 #include "support/QtPrint.h"
@@ -47,7 +48,10 @@ PrintedPage printToPdf(const TempDir& dir, listing::ListingText& text, int margi
     // The same printer, asked again, tells the geometry the page was laid out with.
     page.geometry.area = printer->open();
     page.geometry.resolution = printer->resolution();
-    page.geometry.origin = printer->printableOrigin();
+    QPrinter laidOut(QPrinter::HighResolution);
+    laidOut.setOutputFormat(QPrinter::PdfFormat);
+    laidOut.setOutputFileName(page.pdf);
+    page.geometry.origin = printableOrigin(laidOut);
     page.geometry.lineHeight = printer->textHeight(QString());
     return page;
 }

@@ -39,7 +39,7 @@ std::vector<char16_t> units(QStringView text)
     return {text.utf16(), text.utf16() + text.size()};
 }
 
-TEST(ReadingWindowTable, NamesTheTwentySixWindowsInOrderWithTheirChooserItems)
+TEST(ReadingWindowTable, NamesTheTwentySixWindowsInClassNumberOrder)
 {
     const auto rows = readingWindowTable();
     ASSERT_EQ(rows.size(), 26u);
@@ -48,24 +48,24 @@ TEST(ReadingWindowTable, NamesTheTwentySixWindowsInOrderWithTheirChooserItems)
         const int number = i == 0 ? 1 : static_cast<int>(i) + 2;
         EXPECT_EQ(rows[i].className, QStringLiteral("TForm%1").arg(number));
         EXPECT_EQ(rows[i].instanceName, QStringLiteral("Form%1").arg(number));
-        // Entry i of the chooser stands for the window of class number i + 2 (entry 0: the main window).
-        EXPECT_EQ(rows[i].chooserItem.index, static_cast<int>(i)) << rows[i].className.toString().toStdString();
         instances.insert(rows[i].instanceName.toString());
     }
     EXPECT_EQ(instances.size(), 26);
-    EXPECT_EQ(row("TForm1").chooserItem.text, u"Indonesia");
-    EXPECT_EQ(row("TForm8").chooserItem.text, u"China(Sederhana)");
-    EXPECT_EQ(row("TForm27").chooserItem.text, u"Hungaria");
     EXPECT_EQ(support::findReadingWindowRow(u"TForm2"), nullptr); // the browse window is no reading window
 }
 
-TEST(ReadingWindowTable, EachWindowReadsItsEditionTableOfTheStore)
+TEST(ReadingWindowTable, RowIAndEditionIOfTheCatalogueNameEachOther)
 {
-    // Window i reads edition table i of the store's list, so each table has exactly one window.
+    // Window i reads edition table i of the catalogue and is the window that edition names, so
+    // each table has exactly one window and the chooser's entry i shows window i.
     const auto rows = readingWindowTable();
     ASSERT_EQ(rows.size(), store::editionCatalogue.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(rows[i].editionTable, store::editionCatalogue[i].table) << rows[i].className.toString().toStdString();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string name = rows[i].className.toString().toStdString();
+        EXPECT_EQ(rows[i].editionTable, store::editionCatalogue[i].table) << name;
+        EXPECT_EQ(rows[i].instanceName, store::editionCatalogue[i].window) << name;
+        EXPECT_EQ(store::editionByTable(rows[i].editionTable), &store::editionCatalogue[i]) << name;
+    }
     EXPECT_EQ(row("TForm8").editionTable, u"bible_verses_ckjv_sds");
     EXPECT_EQ(row("TForm21").editionTable, u"bible_persian");
 }
@@ -126,7 +126,9 @@ TEST(ReadingWindowTable, NoticeTextsKeepTheirDoubleSpaceAndTrailingSpace)
 
 TEST(ReadingWindowTable, BindingsAgreeWithTheirValues)
 {
-    for (const auto& r : readingWindowTable()) {
+    const auto rows = readingWindowTable();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ReadingWindowRow& r = rows[i];
         const std::string name = r.className.toString().toStdString();
         EXPECT_EQ(r.verseSearchBound, r.searchWrapLimit > 0) << name;
         EXPECT_GT(r.lookupWrapLimit, 0) << name;
@@ -145,10 +147,10 @@ TEST(ReadingWindowTable, BindingsAgreeWithTheirValues)
                 continue;
             }
             EXPECT_FALSE(unusedSeen) << name;
-            EXPECT_TRUE(c != Control::Memo1 && c != Control::Label11) << name;
+            EXPECT_TRUE(c != Control::Listing && c != Control::Notice) << name;
         }
         if (r.saveAndPrintBound) {
-            EXPECT_EQ(r.printMargin, r.chooserItem.index >= 22 ? 88 : 200) << name; // TForm24 to TForm27
+            EXPECT_EQ(r.printMargin, i >= 22 ? 88 : 200) << name; // TForm24 to TForm27
         }
         EXPECT_EQ(r.bookMatch == store::BookMatch::Contains, r.className == u"TForm26" || r.className == u"TForm27") << name;
         EXPECT_EQ(r.lookupHeadingAndStatus, r.className != u"TForm3") << name;

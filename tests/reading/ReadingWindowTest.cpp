@@ -19,6 +19,7 @@
 #include "DesignedPlaces.h"
 #include "TextFit.h"
 #include "reading/ReadingWindowTable.h"
+#include "store/EditionSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +60,8 @@ class ScriptureFile : public EditionFile {
 public:
     void addEdition(const QString& table, const QString& values)
     {
-        exec((u"CREATE TABLE %1 (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
-              u"INSERT INTO %1 VALUES %2;"_s.arg(table, values))
-                 .toStdString());
+        exec(store::createEditionTableSql(table.toStdString())
+             + (u";INSERT INTO %1 VALUES %2;"_s.arg(table, values)).toStdString());
     }
 
     void addAllEditions()
@@ -493,16 +493,42 @@ TEST_F(ReadingWindowTest, AClosedLanguageWindowIsOnlyHiddenAndKeepsEverything)
     russian->hide();
 }
 
-TEST_F(ReadingWindowTest, AddLineBreaksToMemoWrapsTheListingAsItStands)
+TEST_F(ReadingWindowTest, AnActionWrapsItsListingAfterTheLastSpaceWithinTheLimitAndShowsIt)
 {
-    const auto w = make("TForm1");
-    QTest::keyClicks(memo(*w), u"abcde fghijk"_s); // by hand, before the one empty line's end
+    // One verse line a few units longer than the window's search limit, with a space within
+    // reach: the line is cut after that space, the rest goes on the next line.
+    const struct {
+        const char* window;
+        QString table;
+        QString book;
+        QString before; // up to and with the space, limit - 5 units with the book's prefix
+        QString after;
+    } cases[] = {
+        {"TForm1", u"bible"_s, u"Kejadian"_s, QString(60, u'a') + u' ', QString(10, u'b')},
+        {"TForm3", u"bible_hindi"_s, u"\u0909\u0924\u094D\u092A\u0924\u094D\u0924\u093F"_s,
+         QString(80, QChar(0x0915)) + u' ', QString(10, QChar(0x0916))},
+    };
+    ScriptureFile wrapped;
+    for (const auto& c : cases)
+        wrapped.addEdition(c.table, u"('%1', 1, 1, '%2')"_s.arg(c.book, c.before + c.after));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        ReadingWindow w(*support::findReadingWindowRow(QString::fromLatin1(c.window)), services(), wrapped.path());
+        const QString prefix = c.book + u"-1:1--"_s;
+        ASSERT_EQ(prefix.size() + c.before.size(), w.row().searchWrapLimit - 5);
+        ASSERT_GT(prefix.size() + c.before.size() + c.after.size(), w.row().searchWrapLimit);
+        QTest::keyClicks(memo(w), u"Z"_s); // an edit by hand, which the action's listing replaces
+        ASSERT_TRUE(w.listingEditedByHand());
 
-    w->AddLineBreaksToMemo(memo(*w), 10);
+        setText(w, "Edit1", c.after.left(3));
+        button(w, "Button3")->click();
 
-    EXPECT_EQ(w->listingText(), u"abcde \r\nfghijk\r\n"_s);
-    EXPECT_EQ(memo(*w)->toPlainText(), u"abcde \nfghijk\n"_s);
-    EXPECT_FALSE(w->listingEditedByHand());
+        ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text.toStdString();
+        const QString expected = prefix + c.before + u"\r\n"_s + c.after + u"\r\n"_s;
+        EXPECT_EQ(w.listingText(), expected);
+        EXPECT_EQ(memo(w)->toPlainText(), shownAs(expected));
+        EXPECT_FALSE(w.listingEditedByHand());
+    }
 }
 
 TEST_F(ReadingWindowTest, AMenuBarGoesAboveTheClientAreaWhichKeepsItsSize)

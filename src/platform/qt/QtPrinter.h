@@ -6,8 +6,6 @@
 
 #include "platform/Printer.h"
 
-#include <QPoint>
-
 #include <memory>
 #include <optional>
 
@@ -38,8 +36,6 @@ public:
 
     // Device pixels per inch of the printer taken by the last open().
     int resolution() const;
-    // Top-left corner of the printable area on the paper, in device pixels.
-    QPoint printableOrigin() const;
 
 private:
     bool drawing() const;
