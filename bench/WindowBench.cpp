@@ -85,7 +85,7 @@ void MainWindowSearchAllPainted(benchmark::State& state)
     state.counters["units"] = static_cast<double>(w.window.listingText().size());
 }
 
-// The part of the press that is the widget's: the whole listing given to Memo1 and painted.
+// The part of the press that is the widget's: the whole listing given to the listing box and painted.
 void ListingBoxFillPainted(benchmark::State& state)
 {
     MainWindow w;

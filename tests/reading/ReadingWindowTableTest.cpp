@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,7 +139,7 @@ TEST(ReadingWindowTable, BindingsAgreeWithTheirValues)
         EXPECT_EQ(r.isMainWindow(), r.className == u"TForm1") << name;
         EXPECT_EQ(r.font.face == u"Tahoma", r.className == u"TForm1" || r.className == u"TForm3" || r.className == u"TForm4")
             << name;
-        // The entries in use come first; Memo1 and Label11 are placed by their own fields.
+        // The entries in use come first; the listing and the notice are placed by their own fields.
         bool unusedSeen = false;
         for (const PlacedControl& placed : r.placedApart) {
             const Control c = placed.control;
@@ -161,6 +162,34 @@ TEST(ReadingWindowTable, BindingsAgreeWithTheirValues)
     EXPECT_EQ(row("TForm4").searchWrapLimit, 150);
     EXPECT_EQ(row("TForm25").outputLabel, u"TelvoranLAB Alkitab B.Ibrani");
     EXPECT_EQ(row("TForm16").outputLabel, u"TelvoranLAB Perangkat Lunak Alkitab B.Arab");
+}
+
+TEST(ReadingWindowTable, EachControlCarriesTheObjectNameOfItsPlaceInTheDesign)
+{
+    // The enumerators say what a control does, the object names are the design's: a swap here
+    // would put the book into the search field's name and so on.
+    const std::pair<Control, QStringView> designed[] = {
+        {Control::BookCaption, u"Label2"},       {Control::BookInput, u"Edit2"},
+        {Control::ChapterCaption, u"Label3"},    {Control::ChapterInput, u"Edit3"},
+        {Control::FirstVerseCaption, u"Label8"}, {Control::FirstVerseInput, u"Edit4"},
+        {Control::LastVerseCaption, u"Label9"},  {Control::LastVerseInput, u"Edit5"},
+        {Control::LookUpButton, u"Button2"},     {Control::SearchCaption, u"Label4"},
+        {Control::SearchInput, u"Edit1"},        {Control::SearchButton, u"Button3"},
+        {Control::CountCaption, u"Label5"},      {Control::CountLabel, u"Label7"},
+        {Control::CountUnit, u"Label6"},         {Control::SaveButton, u"Button4"},
+        {Control::PrintButton, u"Button5"},      {Control::StatusLabel, u"Label10"},
+        {Control::Notice, u"Label11"},           {Control::Listing, u"Memo1"},
+        {Control::LanguageList, u"ComboBox1"},   {Control::ChooserButton, u"Button7"},
+    };
+    ASSERT_EQ(std::size(designed), controlTable().size());
+    for (const auto& [control, name] : designed)
+        EXPECT_EQ(controlSpec(control).name, name) << name.toString().toStdString();
+    EXPECT_EQ(controlSpec(Control::BookCaption).text, u"Kitab");
+    EXPECT_EQ(controlSpec(Control::SearchInput).text, u"Isi ayat");
+    EXPECT_EQ(controlSpec(Control::CountUnit).text, u"ayat");
+    EXPECT_EQ(controlSpec(Control::LookUpButton).text, u"Cari <<");
+    EXPECT_EQ(controlSpec(Control::SearchButton).text, u"Cari ayat");
+    EXPECT_EQ(controlSpec(Control::StatusLabel).text, u"--");
 }
 
 TEST(ReadingWindowTable, ControlTableNamesEveryControlOnceWithTheDesignedTabStops)
