@@ -64,11 +64,6 @@ QSize QtPrinter::open()
     return area;
 }
 
-int QtPrinter::resolution() const
-{
-    return printer_ ? printer_->resolution() : 0;
-}
-
 bool QtPrinter::drawing() const
 {
     return painter_ && painter_->isActive();

@@ -34,9 +34,6 @@ public:
     void frameRect(const PixelRect& rect) override;
     void endJob() override;
 
-    // Device pixels per inch of the printer taken by the last open().
-    int resolution() const;
-
 private:
     bool drawing() const;
     void abandonJob();
