@@ -263,8 +263,7 @@ TEST_F(ListingActions, EngineFailureInALaterRowsetKeepsTheRowsListedSoFar)
     // Row 73 cannot be produced: the engine fails while delivering the second rowset (abs() of
     // the smallest integer overflows; abs is harmless enough to run in a view of an untrusted file).
     auto rows = chapterOf(100);
-    file.exec("CREATE TABLE verses (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT)");
-    file.insert("verses", rows);
+    file.addEdition("verses", rows);
     file.exec("CREATE VIEW bible AS SELECT Book, Chapter, Versecount, "
               "CASE WHEN Versecount = 73 THEN abs(-9223372036854775807 - 1) ELSE verse END AS verse FROM verses");
     LookupSettings settings = mainWindow();
