@@ -4,6 +4,10 @@
 
 #include "BenchEdition.h"
 
+#include "store/EditionSchema.h"
+
+#include <QString>
+
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -21,11 +25,11 @@ BenchEdition::BenchEdition(const std::string& table)
 
     sqlite3* db = nullptr;
     sqlite3_open(path_.c_str(), &db);
-    const std::string create = "CREATE TABLE " + table + " (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT)";
+    const std::string create = store::createEditionTableSql(table);
     sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
-    const std::string sql = "INSERT INTO " + table + " VALUES (?, ?, ?, ?)";
+    const std::string sql = store::insertEditionRowSql(table);
     sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
     static const char* const words[] = {"dan",    "Allah", "berfirman", "jadilah", "terang", "lalu", "itu", "bumi",
                                         "langit", "air",   "semua",     "yang",    "ada",    "di",   "atas"};
@@ -57,6 +61,11 @@ BenchEdition::~BenchEdition()
 {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
+}
+
+std::string searchAllSql(const std::string& table)
+{
+    return "SELECT * FROM " + table + " WHERE " + store::editionColumn::text.toString().toStdString() + " LIKE '%%'";
 }
 
 int rawScan(sqlite3* db, const char* sql)

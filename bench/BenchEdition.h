@@ -25,6 +25,10 @@ private:
 
 struct sqlite3;
 
+// The verse search with an empty search text, as plain SQL text: every row of the table, which
+// the raw scans read.
+std::string searchAllSql(const std::string& table = "bible");
+
 // Reads every row of the statement with raw sqlite3_step, sqlite3_column_text and
 // sqlite3_column_bytes of the four columns; returns the number of rows. The yardstick the
 // benchmarks compare against.

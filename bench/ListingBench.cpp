@@ -35,7 +35,7 @@ struct NoWindow : listing::ActionTarget {
 
 const listing::LookupSettings mainWindow{QStringLiteral("bible"), store::BookMatch::Exact, true, 100, 100};
 
-const char* const searchStatement = "SELECT * FROM bible WHERE verse LIKE '%%'";
+const std::string searchStatement = searchAllSql();
 
 void RawScanKeptConnection(benchmark::State& state)
 {
@@ -43,7 +43,7 @@ void RawScanKeptConnection(benchmark::State& state)
     store::Connection connection(edition().path(), store::LockingMode::Exclusive);
     connection.open();
     for (auto _ : state)
-        if (rawScan(connection.handle(), searchStatement) != editionRows)
+        if (rawScan(connection.handle(), searchStatement.c_str()) != editionRows)
             state.SkipWithError("wrong row count");
 }
 BENCHMARK(RawScanKeptConnection)->Unit(benchmark::kMillisecond);
@@ -73,7 +73,7 @@ void ActionAgainstRawScan(benchmark::State& state)
     double action = 1e9;
     for (auto _ : state) {
         const double t0 = threadCpuMs();
-        benchmark::DoNotOptimize(rawScan(connection.handle(), searchStatement));
+        benchmark::DoNotOptimize(rawScan(connection.handle(), searchStatement.c_str()));
         const double t1 = threadCpuMs();
         listing::verseSearch(query, {}, mainWindow, window);
         const double t2 = threadCpuMs();

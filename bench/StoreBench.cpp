@@ -8,6 +8,7 @@
 #include "BenchEdition.h"
 
 #include "store/Connection.h"
+#include "store/EditionSchema.h"
 #include "store/Query.h"
 #include "store/Statements.h"
 
@@ -33,10 +34,10 @@ qsizetype readThroughQuery(store::Query& query)
     qsizetype units = 0;
     while (!query.eof()) {
         row.resize(0);
-        query.appendFieldTo(u"Book", row);
-        query.appendFieldTo(u"Chapter", row);
-        query.appendFieldTo(u"Versecount", row);
-        query.appendFieldTo(u"verse", row);
+        query.appendFieldTo(store::editionColumn::book, row);
+        query.appendFieldTo(store::editionColumn::chapter, row);
+        query.appendFieldTo(store::editionColumn::verseNumber, row);
+        query.appendFieldTo(store::editionColumn::text, row);
         units += row.size();
         query.next();
     }
@@ -68,16 +69,16 @@ void QueryAgainstRawScan(benchmark::State& state)
     store::Connection connection(edition().path(), store::LockingMode::Exclusive);
     store::Query query(connection);
     readThroughQuery(query); // connects and warms the page cache
-    const char* const sql = "SELECT * FROM bible WHERE verse LIKE '%%'";
+    const std::string sql = searchAllSql();
     // The fastest of each: what the work costs when nothing else on the machine interferes.
     double raw = 1e9;
     double rawUtf16 = 1e9;
     double read = 1e9;
     for (auto _ : state) {
         const double t0 = threadCpuMs();
-        benchmark::DoNotOptimize(rawScan(connection.handle(), sql));
+        benchmark::DoNotOptimize(rawScan(connection.handle(), sql.c_str()));
         const double t1 = threadCpuMs();
-        benchmark::DoNotOptimize(rawScanToUtf16(connection.handle(), sql));
+        benchmark::DoNotOptimize(rawScanToUtf16(connection.handle(), sql.c_str()));
         const double t2 = threadCpuMs();
         benchmark::DoNotOptimize(readThroughQuery(query));
         const double t3 = threadCpuMs();

@@ -35,7 +35,7 @@ BenchEdition& edition()
 }
 
 // The statement the window runs, with its bound pattern written in.
-constexpr char searchAll[] = "SELECT * FROM bible WHERE verse LIKE '%%'";
+const std::string searchAll = searchAllSql();
 
 void RawScan(benchmark::State& state)
 {
@@ -43,7 +43,7 @@ void RawScan(benchmark::State& state)
     store::Connection connection(edition().path(), store::LockingMode::Exclusive);
     connection.open();
     for (auto _ : state)
-        benchmark::DoNotOptimize(rawScan(connection.handle(), searchAll));
+        benchmark::DoNotOptimize(rawScan(connection.handle(), searchAll.c_str()));
 }
 
 struct MainWindow {
@@ -85,7 +85,7 @@ void MainWindowSearchAllPainted(benchmark::State& state)
     state.counters["units"] = static_cast<double>(w.window.listingText().size());
 }
 
-// The part of the press that is the widget's: the whole listing given to Memo1 and painted.
+// The part of the press that is the widget's: the whole listing given to the listing box and painted.
 void ListingBoxFillPainted(benchmark::State& state)
 {
     MainWindow w;

@@ -9,7 +9,7 @@
 
 namespace listing {
 
-// The heart of AddLineBreaksToMemo: cuts the listing text into pieces of at most charLimit
+// How the lookup and the search wrap their listing: cuts the text into pieces of at most charLimit
 // UTF-16 units and puts CR LF after every piece but the last. A piece ends after the last
 // space (U+0020) within reach; without one it is cut hard after exactly charLimit units, which
 // may fall inside a word or between the CR and the LF of an existing line end. The count runs

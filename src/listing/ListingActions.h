@@ -12,7 +12,7 @@
 namespace listing {
 
 // The parts of a reading window that the passage lookup and the verse search write: the
-// listing (Memo1), the count label (Label7) and the status label (Label10).
+// listing, the count label and the status label.
 class ActionTarget {
 public:
     virtual ~ActionTarget() = default;
@@ -32,7 +32,7 @@ struct LookupSettings {
     int searchWrapLimit = 0;
 };
 
-// Button2Click: lists the requested passage. Writes the heading line (when the window has
+// The lookup button's action: lists the requested passage. Writes the heading line (when the window has
 // one), sets the count label right after opening and again from the final record count after
 // the last row, sets the status label, and wraps with the lookup wrap limit.
 //
@@ -42,7 +42,7 @@ struct LookupSettings {
 void passageLookup(store::Query& query, const store::PassageRequest& request, const LookupSettings& settings,
                    ActionTarget& target);
 
-// Button3Click: lists every verse whose text contains the search text. The count label shows
+// The search button's action: lists every verse whose text contains the search text. The count label shows
 // the record count after every row ("0" when nothing matches); the status label names the
 // search text; wraps with the search wrap limit.
 void verseSearch(store::Query& query, const store::PassageRequest& request, const LookupSettings& settings,

@@ -5,7 +5,7 @@
 #include "listing/ListingEncoding.h"
 
 #include "platform/OperatingSystem.h"
-#include "store/Utf8.h"
+#include "listing/Utf8Encoding.h"
 
 #include <QString>
 
@@ -23,7 +23,7 @@ bool isUtf8(const QByteArray& charset)
 
 QByteArray utf8WithByteOrderMark(QStringView text)
 {
-    return QByteArray("\xEF\xBB\xBF") + store::utf8(text);
+    return QByteArray("\xEF\xBB\xBF") + utf8Bytes(text);
 }
 
 std::optional<QByteArray> encodeExactly(QStringView text, const QByteArray& charset)

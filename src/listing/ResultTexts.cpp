@@ -4,6 +4,8 @@
 
 #include "listing/ResultTexts.h"
 
+#include "store/EditionSchema.h"
+
 namespace listing {
 
 namespace {
@@ -14,21 +16,21 @@ const QString searchStatusPrefix = QStringLiteral("Hasil pencarian:");
 
 QString headingLine(const store::PassageRequest& request)
 {
-    return request.cari_kitab + headingChapter + request.cari_pasal + headingVerses + request.cari_ayt2 + QLatin1Char('-')
-           + request.cari_ayt3;
+    return request.book + headingChapter + request.chapter + headingVerses + request.firstVerse + QLatin1Char('-')
+           + request.lastVerse;
 }
 
 void appendResultLine(store::Query& query, QString& listing)
 {
     const qsizetype start = listing.size();
     try {
-        query.appendFieldTo(u"Book", listing);
+        query.appendFieldTo(store::editionColumn::book, listing);
         listing += u'-';
-        query.appendFieldTo(u"Chapter", listing);
+        query.appendFieldTo(store::editionColumn::chapter, listing);
         listing += u':';
-        query.appendFieldTo(u"Versecount", listing);
+        query.appendFieldTo(store::editionColumn::verseNumber, listing);
         listing += u"--";
-        query.appendFieldTo(u"verse", listing);
+        query.appendFieldTo(store::editionColumn::text, listing);
         listing += u"\r\n";
     } catch (...) {
         listing.truncate(start);
@@ -43,13 +45,13 @@ QString countLabelText(int recordCount)
 
 QString lookupStatusText(const store::PassageRequest& request)
 {
-    return request.cari_kitab + QLatin1Char(' ') + request.cari_pasal + QLatin1Char(':') + request.cari_ayt2
-           + QLatin1Char('-') + request.cari_ayt3;
+    return request.book + QLatin1Char(' ') + request.chapter + QLatin1Char(':') + request.firstVerse + QLatin1Char('-')
+           + request.lastVerse;
 }
 
 QString searchStatusText(const store::PassageRequest& request)
 {
-    return searchStatusPrefix + request.cari_ayt;
+    return searchStatusPrefix + request.searchText;
 }
 
 } // namespace listing

@@ -23,8 +23,8 @@ bool refusedInName(QChar c, FileNameRules rules)
 
 QString proposedFileName(const store::PassageRequest& inputs, FileNameRules rules)
 {
-    QString name = inputs.cari_kitab + QStringLiteral(" pasal ") + inputs.cari_pasal + QStringLiteral(" ayat ")
-                   + inputs.cari_ayt2 + u'-' + inputs.cari_ayt3;
+    QString name = inputs.book + QStringLiteral(" pasal ") + inputs.chapter + QStringLiteral(" ayat ") + inputs.firstVerse
+                   + u'-' + inputs.lastVerse;
     for (QChar& c : name) {
         if (refusedInName(c, rules))
             c = u'_';

@@ -70,8 +70,11 @@ constexpr char16_t statusDescription[] = u"Keterangan pencarian terakhir";
 
 // Each input and the caption above it.
 constexpr std::pair<Control, Control> inputCaptions[] = {
-    {Control::Edit2, Control::Label2}, {Control::Edit3, Control::Label3}, {Control::Edit4, Control::Label8},
-    {Control::Edit5, Control::Label9}, {Control::Edit1, Control::Label4},
+    {Control::BookInput, Control::BookCaption},
+    {Control::ChapterInput, Control::ChapterCaption},
+    {Control::FirstVerseInput, Control::FirstVerseCaption},
+    {Control::LastVerseInput, Control::LastVerseCaption},
+    {Control::SearchInput, Control::SearchCaption},
 };
 
 // The height of the text's first line laid out in the font, on the device's screen (the
@@ -109,9 +112,8 @@ ReadingWindow::ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices 
     : QWidget(row.isMainWindow() ? nullptr : owner),
       row_(row),
       services_(std::move(services)),
-      FDConnection1_(std::move(databasePath),
-                     row.normalLocking ? store::LockingMode::Normal : store::LockingMode::Exclusive),
-      FDQuery1_(FDConnection1_, QStringLiteral("FDQuery1"))
+      connection_(std::move(databasePath), row.normalLocking ? store::LockingMode::Normal : store::LockingMode::Exclusive),
+      query_(connection_)
 {
     Q_ASSERT(services_.makeSaveDialog);
     static const bool accessibleInstalled = (QAccessible::installFactory(readingWindowAccessible), true);
@@ -129,7 +131,7 @@ ReadingWindow::ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices 
     client_->setObjectName(QStringLiteral("client"));
     client_->setGeometry(0, 0, row_.clientWidth, row_.clientHeight);
 
-    SaveDialog1_ = services_.makeSaveDialog(this);
+    saveDialog_ = services_.makeSaveDialog(this);
     buildControls();
     nameForAssistiveTechnology();
     applyTabOrder();
@@ -142,7 +144,7 @@ ReadingWindow::~ReadingWindow() = default;
 void ReadingWindow::buildControls()
 {
     for (const ControlSpec& spec : controlTable()) {
-        const bool chooser = spec.control == Control::ComboBox1 || spec.control == Control::Button7;
+        const bool chooser = spec.control == Control::LanguageList || spec.control == Control::ChooserButton;
         if (chooser && !row_.languageChooser)
             continue;
         QWidget* widget = makeControl(spec, positionOf(spec));
@@ -150,21 +152,21 @@ void ReadingWindow::buildControls()
         controls_[indexOf(spec.control)] = widget;
     }
 
-    edit1_ = static_cast<QLineEdit*>(control(Control::Edit1));
-    edit2_ = static_cast<QLineEdit*>(control(Control::Edit2));
-    edit3_ = static_cast<QLineEdit*>(control(Control::Edit3));
-    edit4_ = static_cast<QLineEdit*>(control(Control::Edit4));
-    edit5_ = static_cast<QLineEdit*>(control(Control::Edit5));
-    label7_ = static_cast<QLabel*>(control(Control::Label7));
-    label10_ = static_cast<QLabel*>(control(Control::Label10));
-    memo1_ = static_cast<QPlainTextEdit*>(control(Control::Memo1));
-    comboBox1_ = static_cast<QComboBox*>(control(Control::ComboBox1));
-    button7_ = static_cast<QPushButton*>(control(Control::Button7));
+    searchInput_ = static_cast<QLineEdit*>(control(Control::SearchInput));
+    bookInput_ = static_cast<QLineEdit*>(control(Control::BookInput));
+    chapterInput_ = static_cast<QLineEdit*>(control(Control::ChapterInput));
+    firstVerseInput_ = static_cast<QLineEdit*>(control(Control::FirstVerseInput));
+    lastVerseInput_ = static_cast<QLineEdit*>(control(Control::LastVerseInput));
+    countLabel_ = static_cast<QLabel*>(control(Control::CountLabel));
+    statusLabel_ = static_cast<QLabel*>(control(Control::StatusLabel));
+    listingBox_ = static_cast<ListingBox*>(control(Control::Listing));
+    languageList_ = static_cast<QComboBox*>(control(Control::LanguageList));
+    chooserButton_ = static_cast<QPushButton*>(control(Control::ChooserButton));
 
-    listing_.setText(controlSpec(Control::Memo1).text.toString());
+    listing_.setText(controlSpec(Control::Listing).text.toString());
     showListing();
     // Any change to the widget's text that the program did not make is the user's edit.
-    connect(memo1_->document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+    connect(listingBox_->document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
         if (!settingWidget_ && (removed != 0 || added != 0))
             editedByHand_ = true;
     });
@@ -176,7 +178,7 @@ Position ReadingWindow::positionOf(const ControlSpec& spec) const
         if (placed.control == spec.control)
             return placed.position;
     }
-    if (spec.control == Control::Label11)
+    if (spec.control == Control::Notice)
         return row_.notice;
     Position p{spec.left, spec.top};
     if (row_.layout == Layout::Shifted) {
@@ -205,7 +207,7 @@ QWidget* ReadingWindow::makeControl(const ControlSpec& spec, Position at)
 
 QLabel* ReadingWindow::makeLabel(const ControlSpec& spec, Position at)
 {
-    const QString text = spec.control == Control::Label11 ? row_.noticeText.toString() : spec.text.toString();
+    const QString text = spec.control == Control::Notice ? row_.noticeText.toString() : spec.text.toString();
     auto* label = new QLabel(text, client_);
     label->setTextFormat(Qt::PlainText); // texts typed by the user land in the status label
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -216,7 +218,7 @@ QLabel* ReadingWindow::makeLabel(const ControlSpec& spec, Position at)
 
 QLineEdit* ReadingWindow::makeEdit(const ControlSpec& spec, Position at)
 {
-    const QString text = spec.control == Control::Edit2 ? row_.defaultBook.toString() : spec.text.toString();
+    const QString text = spec.control == Control::BookInput ? row_.defaultBook.toString() : spec.text.toString();
     auto* edit = new QLineEdit(text, client_);
     edit->setMaxLength(std::numeric_limits<int>::max()); // an edit field of the design has no limit
     // Scripts whose fallback font stands taller than the window font (Tibetan, say) would lose
@@ -238,24 +240,24 @@ QPushButton* ReadingWindow::makeButton(const ControlSpec& spec, Position at)
     return button;
 }
 
-QPlainTextEdit* ReadingWindow::makeListing()
+ListingBox* ReadingWindow::makeListing()
 {
-    auto* memo = new ListingBox(client_);
-    memo->setFont(listingFont());
+    auto* box = new ListingBox(client_);
+    box->setFont(listingFont());
     // The box breaks no line itself: its lines are exactly the listing's lines.
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memo->setWordWrapMode(QTextOption::NoWrap);
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setTabChangesFocus(true);
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->setWordWrapMode(QTextOption::NoWrap);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setTabChangesFocus(true);
     // Every line reads left to right, whatever script it starts with; the listing box shows
     // lines in blocks, which must not take their direction from their first line.
-    QTextOption option = memo->document()->defaultTextOption();
+    QTextOption option = box->document()->defaultTextOption();
     option.setTextDirection(Qt::LeftToRight);
-    memo->document()->setDefaultTextOption(option);
+    box->document()->setDefaultTextOption(option);
     // The row places the listing: it differs in size from window to window.
-    memo->setGeometry(row_.memo.left, row_.memo.top, row_.memo.width, row_.memo.height);
-    return memo;
+    box->setGeometry(row_.listingPlace.left, row_.listingPlace.top, row_.listingPlace.width, row_.listingPlace.height);
+    return box;
 }
 
 QComboBox* ReadingWindow::makeChooserList(const ControlSpec& spec, Position at)
@@ -286,16 +288,16 @@ void ReadingWindow::nameForAssistiveTechnology()
         label->setBuddy(control(input));
         control(input)->setAccessibleName(label->text());
     }
-    memo1_->setAccessibleName(QString::fromUtf16(listingName));
+    listingBox_->setAccessibleName(QString::fromUtf16(listingName));
     // The count and status labels keep their text as their name: the value is what is read.
     // The name is given at the end of each action that set the label (announceLabels), so a
     // screen reader hears the final value once, not each step on the way.
-    for (QLabel* label : {label7_, label10_})
+    for (QLabel* label : {countLabel_, statusLabel_})
         label->setAccessibleName(label->text());
-    label7_->setAccessibleDescription(QString::fromUtf16(countDescription));
-    label10_->setAccessibleDescription(QString::fromUtf16(statusDescription));
-    if (comboBox1_)
-        comboBox1_->setAccessibleName(controlSpec(Control::ComboBox1).text.toString());
+    countLabel_->setAccessibleDescription(QString::fromUtf16(countDescription));
+    statusLabel_->setAccessibleDescription(QString::fromUtf16(statusDescription));
+    if (languageList_)
+        languageList_->setAccessibleName(controlSpec(Control::LanguageList).text.toString());
 }
 
 void ReadingWindow::applyTabOrder()
@@ -316,16 +318,16 @@ void ReadingWindow::connectActions()
         connect(static_cast<QPushButton*>(control(button)), &QPushButton::clicked, this,
                 [this, action] { runAction([this, action] { (this->*action)(); }); });
     };
-    bind(Control::Button2, &ReadingWindow::Button2Click);
+    bind(Control::LookUpButton, &ReadingWindow::lookUpPassage);
     // A search button without an action stays enabled and ignores presses.
     if (row_.verseSearchBound)
-        bind(Control::Button3, &ReadingWindow::Button3Click);
+        bind(Control::SearchButton, &ReadingWindow::searchVerses);
     if (row_.saveAndPrintBound) {
-        bind(Control::Button4, &ReadingWindow::Button4Click);
-        bind(Control::Button5, &ReadingWindow::Button5Click);
+        bind(Control::SaveButton, &ReadingWindow::save);
+        bind(Control::PrintButton, &ReadingWindow::print);
     } else {
-        control(Control::Button4)->setEnabled(false);
-        control(Control::Button5)->setEnabled(false);
+        control(Control::SaveButton)->setEnabled(false);
+        control(Control::PrintButton)->setEnabled(false);
     }
 }
 
@@ -390,11 +392,11 @@ QWidget* ReadingWindow::control(Control which) const
 store::PassageRequest ReadingWindow::passageRequest() const
 {
     return store::PassageRequest{
-        .cari_ayt = edit1_->text(),
-        .cari_kitab = edit2_->text(),
-        .cari_pasal = edit3_->text(),
-        .cari_ayt2 = edit4_->text(),
-        .cari_ayt3 = edit5_->text(),
+        .searchText = searchInput_->text(),
+        .book = bookInput_->text(),
+        .chapter = chapterInput_->text(),
+        .firstVerse = firstVerseInput_->text(),
+        .lastVerse = lastVerseInput_->text(),
     };
 }
 
@@ -428,45 +430,37 @@ void ReadingWindow::runAction(const std::function<void()>& action)
         services_.messageBoxes, services_.applicationTitle);
 }
 
-void ReadingWindow::Button2Click()
+void ReadingWindow::lookUpPassage()
 {
     const store::PassageRequest request = passageRequest();
     const BusyCursor busy;
-    listing::passageLookup(FDQuery1_, request, lookupSettings(), *this);
+    listing::passageLookup(query_, request, lookupSettings(), *this);
 }
 
-void ReadingWindow::Button3Click()
+void ReadingWindow::searchVerses()
 {
     const store::PassageRequest request = passageRequest();
     const BusyCursor busy;
-    listing::verseSearch(FDQuery1_, request, lookupSettings(), *this);
+    listing::verseSearch(query_, request, lookupSettings(), *this);
 }
 
-void ReadingWindow::Button4Click()
+void ReadingWindow::save()
 {
     const listing::SaveSettings settings{
         .outputLabel = row_.outputLabel.toString(),
         .encoding = row_.saveEncoding.value_or(SaveEncoding::SystemDefault),
         .dialogTitle = row_.saveDialogTitle.toString(),
     };
-    listing::saveListing(listing_, passageRequest(), settings, *SaveDialog1_);
+    listing::saveListing(listing_, passageRequest(), settings, *saveDialog_);
 }
 
-void ReadingWindow::Button5Click()
+void ReadingWindow::print()
 {
     const listing::PrintSettings settings{
         .outputLabel = row_.outputLabel.toString(),
         .margin = row_.printMargin,
     };
     listing::printListing(listing_, settings, services_.printer);
-}
-
-void ReadingWindow::AddLineBreaksToMemo(QPlainTextEdit* Memo, int CharLimit)
-{
-    Q_ASSERT(Memo == memo1_);
-    adoptHandEdits();
-    setListingText(listing::addLineBreaks(listing_.text(), CharLimit));
-    showListing();
 }
 
 void ReadingWindow::setListingText(QString text)
@@ -476,12 +470,12 @@ void ReadingWindow::setListingText(QString text)
 
 void ReadingWindow::setCountLabel(const QString& text)
 {
-    setLabel(label7_, text);
+    setLabel(countLabel_, text);
 }
 
 void ReadingWindow::setStatusLabel(const QString& text)
 {
-    setLabel(label10_, text);
+    setLabel(statusLabel_, text);
 }
 
 void ReadingWindow::setLabel(QLabel* label, const QString& text)
@@ -521,7 +515,7 @@ void ReadingWindow::showListing()
     if (text.constData() == shown_.constData() && text.size() == shown_.size())
         return;
     settingWidget_ = true;
-    showListingIn(*memo1_, text);
+    showListingIn(*listingBox_, text);
     settingWidget_ = false;
     shown_ = text;
     editedByHand_ = false;
@@ -529,7 +523,7 @@ void ReadingWindow::showListing()
 
 QString ReadingWindow::widgetText() const
 {
-    return listingShownIn(*memo1_);
+    return listingShownIn(*listingBox_);
 }
 
 } // namespace reading

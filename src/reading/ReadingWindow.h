@@ -23,7 +23,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace platform {
@@ -34,12 +33,14 @@ class SaveFilePrompt;
 
 namespace reading {
 
+class ListingBox;
+
 // What a reading window uses of the world outside it. The objects outlive the window.
 struct ReadingWindowServices {
     platform::MessageBoxes& messageBoxes;
     // The current printer, shared by every window.
     platform::Printer& printer;
-    // Makes the window's own save dialog (SaveDialog1), kept for the window's lifetime; given
+    // Makes the window's own save dialog, kept for the window's lifetime; given
     // the window, as the dialog's owner.
     std::function<std::unique_ptr<platform::SaveFilePrompt>(QWidget* window)> makeSaveDialog;
     // Caption of the error box.
@@ -68,19 +69,19 @@ public:
     // client area keeps its designed size.
     void setMenuBar(QMenuBar* menuBar);
 
-    // A control by its design name; nullptr for the chooser controls of a language window.
+    // One of the window's controls; nullptr for the chooser controls of a language window.
     QWidget* control(Control which) const;
-    // ComboBox1 and Button7 of the main window (nullptr elsewhere). The window fills no entries
+    // The language list and its button, on the main window only (nullptr elsewhere). The window fills no entries
     // and connects nothing to them: the language chooser is the shell's.
-    QComboBox* languageChooser() const { return comboBox1_; }
-    QPushButton* chooserButton() const { return button7_; }
+    QComboBox* languageChooser() const { return languageList_; }
+    QPushButton* chooserButton() const { return chooserButton_; }
 
     // The listing as it stands: the exact text the last action left, or, once the user has
     // edited the listing by hand, the box's text with CR LF at every line end it shows.
     QString listingText() const;
     bool listingEditedByHand() const { return editedByHand_; }
 
-    store::Connection& connection() { return FDConnection1_; }
+    store::Connection& connection() { return connection_; }
 
     // Runs an action of this window: a busy pointer is not part of it, but every error that
     // escapes it is shown in the error box, after which the window goes on as usual. The
@@ -88,13 +89,10 @@ public:
     void runAction(const std::function<void()>& action);
 
     // The actions. Each throws on failure; pressing the button runs it through runAction.
-    void Button2Click(); // passage lookup
-    void Button3Click(); // verse search
-    void Button4Click(); // save
-    void Button5Click(); // print
-
-    // Wraps the listing at CharLimit UTF-16 units: reads it once and writes it back once.
-    void AddLineBreaksToMemo(QPlainTextEdit* Memo, int CharLimit);
+    void lookUpPassage();
+    void searchVerses();
+    void save();
+    void print();
 
 signals:
     // The window's close step has run: the user (or the system) asked to close it. Sent once
@@ -119,7 +117,7 @@ private:
     QLabel* makeLabel(const ControlSpec& spec, Position at);
     QLineEdit* makeEdit(const ControlSpec& spec, Position at);
     QPushButton* makeButton(const ControlSpec& spec, Position at);
-    QPlainTextEdit* makeListing();
+    ListingBox* makeListing();
     QComboBox* makeChooserList(const ControlSpec& spec, Position at);
     void applyFrame();
     void applySize(); // the client area at its designed size, below the menu bar if any
@@ -140,23 +138,23 @@ private:
 
     const ReadingWindowRow& row_;
     ReadingWindowServices services_;
-    store::Connection FDConnection1_;
-    store::Query FDQuery1_;
-    std::unique_ptr<platform::SaveFilePrompt> SaveDialog1_;
+    store::Connection connection_;
+    store::Query query_;
+    std::unique_ptr<platform::SaveFilePrompt> saveDialog_;
 
     QWidget* client_ = nullptr; // the client area, below the menu bar if there is one
     QMenuBar* menuBar_ = nullptr;
     std::array<QWidget*, controlCount> controls_{};
-    QLineEdit* edit1_ = nullptr;
-    QLineEdit* edit2_ = nullptr;
-    QLineEdit* edit3_ = nullptr;
-    QLineEdit* edit4_ = nullptr;
-    QLineEdit* edit5_ = nullptr;
-    QLabel* label7_ = nullptr;
-    QLabel* label10_ = nullptr;
-    QPlainTextEdit* memo1_ = nullptr;
-    QComboBox* comboBox1_ = nullptr;
-    QPushButton* button7_ = nullptr;
+    QLineEdit* searchInput_ = nullptr;
+    QLineEdit* bookInput_ = nullptr;
+    QLineEdit* chapterInput_ = nullptr;
+    QLineEdit* firstVerseInput_ = nullptr;
+    QLineEdit* lastVerseInput_ = nullptr;
+    QLabel* countLabel_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    ListingBox* listingBox_ = nullptr;
+    QComboBox* languageList_ = nullptr;
+    QPushButton* chooserButton_ = nullptr;
 
     listing::ListingText listing_;
     QString shown_;                         // the text last given to the widget, sharing listing_'s data

@@ -16,34 +16,35 @@
 
 namespace reading {
 
-// The visible controls of a reading window. The names are the controls' object names.
+// The visible controls of a reading window, in the order of the control table. Each one's
+// object name (the name tests and tools find it by) is in its ControlSpec.
 enum class Control {
-    None, // marks an unused entry of a row's placedApart
-    Label2,
-    Edit2,
-    Label3,
-    Edit3,
-    Label8,
-    Edit4,
-    Label9,
-    Edit5,
-    Button2,
-    Label4,
-    Edit1,
-    Button3,
-    Label5,
-    Label7,
-    Label6,
-    Button4,
-    Button5,
-    Label10,
-    Label11,
-    Memo1,
-    ComboBox1,
-    Button7,
+    None,              // marks an unused entry of a row's placedApart
+    BookCaption,       // "Label2"
+    BookInput,         // "Edit2"
+    ChapterCaption,    // "Label3"
+    ChapterInput,      // "Edit3"
+    FirstVerseCaption, // "Label8"
+    FirstVerseInput,   // "Edit4"
+    LastVerseCaption,  // "Label9"
+    LastVerseInput,    // "Edit5"
+    LookUpButton,      // "Button2"
+    SearchCaption,     // "Label4"
+    SearchInput,       // "Edit1"
+    SearchButton,      // "Button3"
+    CountCaption,      // "Label5", "Hasil pencarian"
+    CountLabel,        // "Label7", the number of verses found
+    CountUnit,         // "Label6", "ayat"
+    SaveButton,        // "Button4"
+    PrintButton,       // "Button5"
+    StatusLabel,       // "Label10", what the last action looked for
+    Notice,            // "Label11"
+    Listing,           // "Memo1"
+    LanguageList,      // "ComboBox1"
+    ChooserButton,     // "Button7"
 };
 
-inline constexpr std::size_t controlCount = static_cast<std::size_t>(Control::Button7) + 1;
+inline constexpr std::size_t controlCount = static_cast<std::size_t>(Control::ChooserButton) + 1;
 
 enum class ControlKind { Label, Edit, Button, Listing, ChooserList };
 
@@ -54,7 +55,7 @@ struct ControlSpec {
     Control control;
     QStringView name;
     ControlKind kind;
-    QStringView text; // empty where the window's row gives it (Edit2, Label11)
+    QStringView text; // empty where the window's row gives it (the book input, the notice)
     int left;
     int top;
     int width;
@@ -62,7 +63,8 @@ struct ControlSpec {
     int tab;
 };
 
-// Every visible control, in the main layout. Memo1 and Label11 are placed by the row instead.
+// Every visible control, in the main layout. The listing and the notice are placed by the row
+// instead.
 std::span<const ControlSpec> controlTable();
 const ControlSpec& controlSpec(Control control);
 
@@ -112,11 +114,6 @@ struct PlacedControl {
     Position position;
 };
 
-struct ChooserItem {
-    int index = -1;
-    QStringView text;
-};
-
 // How a window's save writes the file: the listing's own choice of encodings.
 using listing::SaveEncoding;
 
@@ -127,7 +124,6 @@ struct ReadingWindowRow {
     // Identity
     QStringView className;    // "TForm3"
     QStringView instanceName; // "Form3", the window's object name
-    ChooserItem chooserItem;
 
     // Frame
     QStringView caption;
@@ -139,18 +135,18 @@ struct ReadingWindowRow {
 
     // Layout
     Layout layout = Layout::Main;
-    Rect memo;       // Memo1, the listing
-    Position notice; // Label11
+    Rect listingPlace; // the listing box
+    Position notice;
     PlacedControl placedApart[4]{};
-    bool languageChooser = false; // ComboBox1 and Button7: the main window only
+    bool languageChooser = false; // the language list and its button: the main window only
 
     // Texts
-    QStringView defaultBook; // initial text of Edit2
-    QStringView noticeText;  // Label11
+    QStringView defaultBook; // initial text of the book input
+    QStringView noticeText;
 
     // Store and queries
     bool normalLocking = false;
-    QStringView editionTable;
+    QStringView editionTable; // the table of the store's edition catalogue this window reads
     store::BookMatch bookMatch = store::BookMatch::Exact;
     bool lookupHeadingAndStatus = true;
     int lookupWrapLimit = 0;
@@ -167,7 +163,9 @@ struct ReadingWindowRow {
     bool isMainWindow() const { return languageChooser; }
 };
 
-// The 26 rows, main window first, then TForm3 to TForm27 in class-number order.
+// The 26 rows, main window first, then TForm3 to TForm27 in class-number order: row i reads
+// edition i of store::editionCatalogue and is the window that edition names, which is what the
+// language chooser counts on. A 27th edition is one catalogue row plus its row here.
 std::span<const ReadingWindowRow> readingWindowTable();
 
 } // namespace reading

@@ -4,22 +4,22 @@
 
 #pragma once
 
-#include <QStringView>
+#include <QString>
 
-#include <span>
+#include <vector>
 
 namespace shell {
 
 // One entry of the main window's language chooser: the message that confirms the choice, and
 // the language window shown afterwards (none for the main window's own edition).
 struct ChooserEntry {
-    QStringView text;
-    QStringView message;
-    QStringView instanceName; // empty: no window is shown
+    QString text;
+    QString message;
+    QString instanceName; // empty: no window is shown
 };
 
-// The 26 entries in the order of the list.
-std::span<const ChooserEntry> chooserEntries();
+// One entry per edition of the store's catalogue, in its order.
+const std::vector<ChooserEntry>& chooserEntries();
 
 inline constexpr char16_t chooserPrompt[] = u"Pilih bahasa";
 inline constexpr char16_t noLanguageChosen[] = u"Silakan pilih bahasa.";

@@ -38,7 +38,7 @@ void ProgramShell::start()
     buildMenu();
     buildChooser();
     connect(mainWindow(), &reading::ReadingWindow::closeRequested, this, &ProgramShell::mainWindowClosed);
-    FormCreate();
+    greet();
 
     for (const auto& row : rows.subspan(1))
         windows_.push_back(
@@ -54,26 +54,26 @@ reading::ReadingWindow* ProgramShell::window(QStringView instanceName) const
     return nullptr;
 }
 
-void ProgramShell::FormCreate()
+void ProgramShell::greet()
 {
     services_.windowServices.messageBoxes.information(QString::fromUtf16(greeting));
 }
 
-void ProgramShell::FormClose()
+void ProgramShell::sayFarewell()
 {
     services_.windowServices.messageBoxes.information(QString::fromUtf16(farewell));
     services_.pageOpener.open(QString::fromLatin1(webPages::channel));
     services_.pageOpener.open(QString::fromLatin1(webPages::store));
 }
 
-void ProgramShell::TelvoranLABSoftware1Click()
+void ProgramShell::openProjectPages()
 {
     services_.pageOpener.open(QString::fromLatin1(webPages::repository));
     services_.pageOpener.open(QString::fromLatin1(webPages::channel));
     services_.pageOpener.open(QString::fromLatin1(webPages::projectFiles));
 }
 
-void ProgramShell::Button7Click()
+void ProgramShell::showChosenLanguage()
 {
     const int index = mainWindow()->languageChooser()->currentIndex();
     const auto entries = chooserEntries();
@@ -83,7 +83,7 @@ void ProgramShell::Button7Click()
         return;
     }
     const ChooserEntry& entry = entries[static_cast<std::size_t>(index)];
-    services_.windowServices.messageBoxes.information(entry.message.toString());
+    services_.windowServices.messageBoxes.information(entry.message);
     if (reading::ReadingWindow* target = window(entry.instanceName)) {
         target->show();
         target->raise();
@@ -96,7 +96,7 @@ void ProgramShell::mainWindowClosed()
     if (stage_ != Stage::Running)
         return;
     stage_ = Stage::Closing;
-    FormClose();
+    sayFarewell();
     stage_ = Stage::Ended;
     emit ended();
 }
@@ -106,7 +106,7 @@ void ProgramShell::buildMenu()
     auto* menuBar = new QMenuBar;
     QAction* item = menuBar->addAction(QString::fromUtf16(menuItemCaption));
     item->setObjectName(QStringLiteral("TelvoranLABSoftware1"));
-    connect(item, &QAction::triggered, this, [this] { TelvoranLABSoftware1Click(); });
+    connect(item, &QAction::triggered, this, [this] { openProjectPages(); });
     mainWindow()->setMenuBar(menuBar);
 }
 
@@ -117,10 +117,10 @@ void ProgramShell::buildChooser()
     // Typing must not add entries: the action depends only on the fixed list.
     list->setInsertPolicy(QComboBox::NoInsert);
     for (const ChooserEntry& entry : chooserEntries())
-        list->addItem(entry.text.toString());
+        list->addItem(entry.text);
     list->setCurrentIndex(-1);
     list->setEditText(QString::fromUtf16(chooserPrompt));
-    connect(mainWindow()->chooserButton(), &QPushButton::clicked, this, [this] { Button7Click(); });
+    connect(mainWindow()->chooserButton(), &QPushButton::clicked, this, [this] { showChosenLanguage(); });
 }
 
 } // namespace shell

@@ -49,11 +49,14 @@ public:
     reading::ReadingWindow* window(QStringView instanceName) const;
     reading::ReadingWindow* mainWindow() const { return windows_.empty() ? nullptr : windows_.front().get(); }
 
-    // The main window's handlers.
-    void FormCreate();
-    void FormClose();
-    void TelvoranLABSoftware1Click();
-    void Button7Click();
+    // The greeting box, as the main window is made.
+    void greet();
+    // The farewell box and the two pages opened as the program ends.
+    void sayFarewell();
+    // The menu item: opens the three project pages.
+    void openProjectPages();
+    // The chooser button: confirms the chosen language and shows its window.
+    void showChosenLanguage();
 
 signals:
     // The main window has closed and the farewell is done: the program ends. Sent once per run.

@@ -9,7 +9,7 @@
 #include "platform/qt/QtSaveFilePrompt.h"
 #include "pustakora/BuildConfig.h"
 #include "shell/ProgramShell.h"
-#include "reading/ApplicationTitle.h"
+#include "shell/ApplicationTitle.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
     platform::QtPrinter printer;
     const reading::ReadingWindowServices windowServices{
         messageBoxes, printer, [](QWidget* window) { return std::make_unique<platform::QtSaveFilePrompt>(window); },
-        reading::applicationTitle(QCoreApplication::applicationFilePath())};
+        shell::applicationTitle(QCoreApplication::applicationFilePath())};
     shell::ProgramShell shell({windowServices, pageOpener, pustakora::databasePath});
     // exit, not quit: quit would first ask every window to close again, which would run their
     // close steps; the windows simply go with the program.

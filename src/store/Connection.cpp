@@ -31,16 +31,6 @@ Connection::~Connection()
     close();
 }
 
-QStringList Connection::params() const
-{
-    QStringList list;
-    if (locking_ == LockingMode::Normal)
-        list << QStringLiteral("LockingMode=Normal");
-    list << QStringLiteral("Database=") + QString::fromStdString(path_) << QStringLiteral("StringFormat=Unicode")
-         << QStringLiteral("DriverID=SQLite");
-    return list;
-}
-
 void Connection::open()
 {
     if (db_)

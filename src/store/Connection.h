@@ -4,8 +4,6 @@
 
 #pragma once
 
-#include <QStringList>
-
 #include <string>
 
 struct sqlite3;
@@ -30,9 +28,6 @@ public:
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
-
-    // The connection's parameter list, in its fixed order.
-    QStringList params() const;
 
     bool connected() const { return db_ != nullptr; }
     void open(); // no-op when connected; throws StoreError

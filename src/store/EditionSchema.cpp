@@ -4,16 +4,29 @@
 
 #include "store/EditionSchema.h"
 
+#include <QString>
+
 namespace store {
+
+namespace {
+std::string name(QStringView column)
+{
+    return column.toString().toStdString();
+}
+} // namespace
 
 std::string createEditionTableSql(std::string_view table)
 {
-    return "CREATE TABLE " + quotedIdentifier(table) + " (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT)";
+    using namespace editionColumn;
+    return "CREATE TABLE " + quotedIdentifier(table) + " (" + name(book) + " TEXT, " + name(chapter) + " INTEGER, "
+           + name(verseNumber) + " INTEGER, " + name(text) + " TEXT)";
 }
 
 std::string insertEditionRowSql(std::string_view table)
 {
-    return "INSERT INTO " + quotedIdentifier(table) + " (Book, Chapter, Versecount, verse) VALUES (?, ?, ?, ?)";
+    using namespace editionColumn;
+    return "INSERT INTO " + quotedIdentifier(table) + " (" + name(book) + ", " + name(chapter) + ", " + name(verseNumber)
+           + ", " + name(text) + ") VALUES (?, ?, ?, ?)";
 }
 
 std::string quotedIdentifier(std::string_view name)

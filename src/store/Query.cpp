@@ -56,6 +56,13 @@ std::vector<std::string> tableColumns(sqlite3* db, const std::string& table)
     return names;
 }
 
+// A field the result lacks reads as the data-access layer has always reported it, under the
+// name the windows' query went by there.
+std::string missingFieldMessage(QStringView field)
+{
+    return (QStringLiteral("FDQuery1: Field '") + field.toString() + QStringLiteral("' not found")).toStdString();
+}
+
 bool hasRowid(sqlite3* db, const std::string& table)
 {
     const std::string sql = "SELECT rowid FROM " + quotedIdentifier(table);
@@ -67,7 +74,7 @@ bool hasRowid(sqlite3* db, const std::string& table)
 
 } // namespace
 
-Query::Query(Connection& connection, QString name) : connection_(connection), name_(std::move(name)) {}
+Query::Query(Connection& connection) : connection_(connection) {}
 
 Query::~Query()
 {
@@ -168,7 +175,7 @@ namespace {
 // Appends UTF-8 text to a UTF-16 buffer. Scripture text is mostly ASCII: the ASCII run is found
 // a word at a time and widened by Qt's vectorised Latin-1 conversion; the rest, if any, goes to
 // the UTF-8 decoder.
-void appendUtf8(QString& to, const char* bytes, std::size_t length)
+void appendUtf8AsUtf16(QString& to, const char* bytes, std::size_t length)
 {
     std::size_t ascii = 0;
     for (std::uint64_t word; ascii + 8 <= length; ascii += 8) {
@@ -225,7 +232,7 @@ void Query::fetchRowset()
             default: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
                 if (text)
-                    appendUtf8(arena_, text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, c)));
+                    appendUtf8AsUtf16(arena_, text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, c)));
                 break;
             }
             }
@@ -274,8 +281,7 @@ const Query::Cell* Query::currentCell(QStringView name)
 {
     const int column = columnIndex(name);
     if (column < 0)
-        throw StoreError(
-            (name_ + QStringLiteral(": Field '") + name.toString() + QStringLiteral("' not found")).toStdString());
+        throw StoreError(missingFieldMessage(name));
     if (eof_ || rowsetRows_ == 0)
         return nullptr;
     return &cells_[static_cast<std::size_t>(current_) * columns_ + column];

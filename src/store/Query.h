@@ -25,7 +25,7 @@ class Query {
 public:
     static constexpr int rowsetSize = 50;
 
-    explicit Query(Connection& connection, QString name = QStringLiteral("FDQuery1"));
+    explicit Query(Connection& connection);
     ~Query();
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
@@ -46,8 +46,6 @@ public:
     void appendFieldTo(QStringView name, QString& out);
     void close();
 
-    const QString& name() const { return name_; }
-
 private:
     struct Cell {
         std::uint32_t offset;
@@ -65,7 +63,6 @@ private:
     const Cell* currentCell(QStringView name);
 
     Connection& connection_;
-    QString name_;
     Statement statement_;
     sqlite3_stmt* stmt_ = nullptr;
     bool done_ = false; // the engine has no further row

@@ -4,6 +4,8 @@
 
 #include "store/Statements.h"
 
+#include "store/EditionSchema.h"
+
 namespace store {
 
 namespace {
@@ -21,19 +23,27 @@ StatementPiece valueOrColumn(const QString& text)
 {
     return {Kind::ValueOrColumn, text};
 }
+QString column(QStringView name)
+{
+    return name.toString();
+}
 } // namespace
 
 Statement passageLookupStatement(const QString& editionTable, BookMatch match, const PassageRequest& request)
 {
-    const StatementPiece book = match == BookMatch::Exact ? valueOrColumn(request.cari_kitab)
-                                                          : value(QLatin1Char('%') + request.cari_kitab + QLatin1Char('%'));
+    const StatementPiece book = match == BookMatch::Exact ? valueOrColumn(request.book)
+                                                          : value(QLatin1Char('%') + request.book + QLatin1Char('%'));
     Statement s;
     s.table = editionTable;
     s.lines = {
-        {sql(QStringLiteral("SELECT * FROM ") + editionTable + QStringLiteral(" WHERE Book LIKE ")), book},
-        {sql(QStringLiteral("AND Chapter LIKE ")), valueOrColumn(request.cari_pasal)},
-        {sql(QStringLiteral("AND Versecount BETWEEN ")), valueOrColumn(request.cari_ayt2)},
-        {sql(QStringLiteral("AND ")), valueOrColumn(request.cari_ayt3)},
+        {sql(QStringLiteral("SELECT * FROM ") + editionTable + QStringLiteral(" WHERE ") + column(editionColumn::book)
+             + QStringLiteral(" LIKE ")),
+         book},
+        {sql(QStringLiteral("AND ") + column(editionColumn::chapter) + QStringLiteral(" LIKE ")),
+         valueOrColumn(request.chapter)},
+        {sql(QStringLiteral("AND ") + column(editionColumn::verseNumber) + QStringLiteral(" BETWEEN ")),
+         valueOrColumn(request.firstVerse)},
+        {sql(QStringLiteral("AND ")), valueOrColumn(request.lastVerse)},
     };
     return s;
 }
@@ -43,8 +53,9 @@ Statement verseSearchStatement(const QString& editionTable, const PassageRequest
     Statement s;
     s.table = editionTable;
     s.lines = {
-        {sql(QStringLiteral("SELECT * FROM ") + editionTable + QStringLiteral(" WHERE verse LIKE ")),
-         value(QLatin1Char('%') + request.cari_ayt + QLatin1Char('%'))},
+        {sql(QStringLiteral("SELECT * FROM ") + editionTable + QStringLiteral(" WHERE ") + column(editionColumn::text)
+             + QStringLiteral(" LIKE ")),
+         value(QLatin1Char('%') + request.searchText + QLatin1Char('%'))},
     };
     return s;
 }

@@ -12,11 +12,11 @@ namespace store {
 
 // The five inputs of a reading window, exactly as typed.
 struct PassageRequest {
-    QString cari_ayt;   // search text (Edit1)
-    QString cari_kitab; // book (Edit2)
-    QString cari_pasal; // chapter (Edit3)
-    QString cari_ayt2;  // first verse (Edit4)
-    QString cari_ayt3;  // last verse (Edit5)
+    QString searchText; // the words a verse search looks for
+    QString book;
+    QString chapter;
+    QString firstVerse;
+    QString lastVerse;
 };
 
 enum class BookMatch { Exact, Contains };

@@ -47,17 +47,17 @@ struct RecordingTarget : listing::ActionTarget {
 PassageRequest lookupOf(const char* book, const char* chapter, const char* first, const char* last)
 {
     PassageRequest r;
-    r.cari_kitab = QString::fromUtf8(book);
-    r.cari_pasal = QString::fromUtf8(chapter);
-    r.cari_ayt2 = QString::fromUtf8(first);
-    r.cari_ayt3 = QString::fromUtf8(last);
+    r.book = QString::fromUtf8(book);
+    r.chapter = QString::fromUtf8(chapter);
+    r.firstVerse = QString::fromUtf8(first);
+    r.lastVerse = QString::fromUtf8(last);
     return r;
 }
 
 PassageRequest searchOf(const char* text)
 {
     PassageRequest r;
-    r.cari_ayt = QString::fromUtf8(text);
+    r.searchText = QString::fromUtf8(text);
     return r;
 }
 
@@ -263,8 +263,7 @@ TEST_F(ListingActions, EngineFailureInALaterRowsetKeepsTheRowsListedSoFar)
     // Row 73 cannot be produced: the engine fails while delivering the second rowset (abs() of
     // the smallest integer overflows; abs is harmless enough to run in a view of an untrusted file).
     auto rows = chapterOf(100);
-    file.exec("CREATE TABLE verses (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT)");
-    file.insert("verses", rows);
+    file.addEdition("verses", rows);
     file.exec("CREATE VIEW bible AS SELECT Book, Chapter, Versecount, "
               "CASE WHEN Versecount = 73 THEN abs(-9223372036854775807 - 1) ELSE verse END AS verse FROM verses");
     LookupSettings settings = mainWindow();

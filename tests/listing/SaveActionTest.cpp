@@ -39,7 +39,7 @@ TEST(SaveAction, ProposedFileNameIsBuiltFromTheFourPassageInputs)
         EXPECT_EQ(listing::proposedFileName(c.inputs, c.rules), c.expected);
 
     store::PassageRequest withSearch = passage("Kejadian", "1", "1", "5");
-    withSearch.cari_ayt = QStringLiteral("kasih");
+    withSearch.searchText = QStringLiteral("kasih");
     EXPECT_EQ(listing::proposedFileName(withSearch), QStringLiteral("Kejadian pasal 1 ayat 1-5"));
 }
 

@@ -24,10 +24,10 @@ inline const QByteArray labelLine = label.toUtf8() + "\r\n";
 inline store::PassageRequest passage(QString book, QString chapter, QString first, QString last)
 {
     store::PassageRequest r;
-    r.cari_kitab = std::move(book);
-    r.cari_pasal = std::move(chapter);
-    r.cari_ayt2 = std::move(first);
-    r.cari_ayt3 = std::move(last);
+    r.book = std::move(book);
+    r.chapter = std::move(chapter);
+    r.firstVerse = std::move(first);
+    r.lastVerse = std::move(last);
     return r;
 }
 

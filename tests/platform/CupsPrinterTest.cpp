@@ -6,6 +6,7 @@
 // cups-pdf queue of the tests' own scheduler (tools/print-server) its default, so the printed page
 // arrives as a PDF file that can be read back, and the machine's default printer stays untouched.
 #include "PdfText.h"
+#include "PrinterLayout.h"
 #include "listing/PrintAction.h"
 #include "platform/qt/QtPrinter.h"
 #include "support/QtPrint.h"
@@ -127,8 +128,7 @@ TEST(CupsPrinter, ListingPrintsAsOnePageOnTheDefaultPrinter)
 
     // The page as the printer laid it out.
     const QSize area = printer.open();
-    const int resolution = printer.resolution();
-    const QPoint origin = printer.printableOrigin();
+    const auto [resolution, origin] = printerLayout(QPrinter(current, QPrinter::HighResolution));
     const int lineHeight = printer.textHeight(QString());
 
     EXPECT_EQ(pdfPageCount(pdf), 1);

@@ -5,6 +5,7 @@
 // The print action drawn by the Qt printer into a PDF file (the same QPrinter/QPainter code as
 // the real printer, only the output format differs), then read back with poppler's tools.
 #include "PdfText.h"
+#include "PrinterLayout.h"
 #include "listing/PrintAction.h"
 #include "platform/qt/QtPrinter.h"
 #include "support/QtPrint.h"
@@ -44,10 +45,15 @@ PrintedPage printToPdf(const TempDir& dir, listing::ListingText& text, int margi
     page.pdf = QString::fromStdString(dir.file("page.pdf"));
     auto printer = platform::QtPrinter::toPdfFile(page.pdf);
     listing::printListing(text, {label, margin}, *printer);
-    // The same printer, asked again, tells the geometry the page was laid out with.
+    // The same printer, asked again, tells the area and line height the page was laid out with;
+    // a QPrinter set up as it sets up its own, the resolution and where the area starts.
     page.geometry.area = printer->open();
-    page.geometry.resolution = printer->resolution();
-    page.geometry.origin = printer->printableOrigin();
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(page.pdf);
+    const PrinterLayout layout = printerLayout(pdf);
+    page.geometry.resolution = layout.resolution;
+    page.geometry.origin = layout.origin;
     page.geometry.lineHeight = printer->textHeight(QString());
     return page;
 }

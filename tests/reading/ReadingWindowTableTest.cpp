@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,7 +40,7 @@ std::vector<char16_t> units(QStringView text)
     return {text.utf16(), text.utf16() + text.size()};
 }
 
-TEST(ReadingWindowTable, NamesTheTwentySixWindowsInOrderWithTheirChooserItems)
+TEST(ReadingWindowTable, NamesTheTwentySixWindowsInClassNumberOrder)
 {
     const auto rows = readingWindowTable();
     ASSERT_EQ(rows.size(), 26u);
@@ -48,24 +49,24 @@ TEST(ReadingWindowTable, NamesTheTwentySixWindowsInOrderWithTheirChooserItems)
         const int number = i == 0 ? 1 : static_cast<int>(i) + 2;
         EXPECT_EQ(rows[i].className, QStringLiteral("TForm%1").arg(number));
         EXPECT_EQ(rows[i].instanceName, QStringLiteral("Form%1").arg(number));
-        // Entry i of the chooser stands for the window of class number i + 2 (entry 0: the main window).
-        EXPECT_EQ(rows[i].chooserItem.index, static_cast<int>(i)) << rows[i].className.toString().toStdString();
         instances.insert(rows[i].instanceName.toString());
     }
     EXPECT_EQ(instances.size(), 26);
-    EXPECT_EQ(row("TForm1").chooserItem.text, u"Indonesia");
-    EXPECT_EQ(row("TForm8").chooserItem.text, u"China(Sederhana)");
-    EXPECT_EQ(row("TForm27").chooserItem.text, u"Hungaria");
     EXPECT_EQ(support::findReadingWindowRow(u"TForm2"), nullptr); // the browse window is no reading window
 }
 
-TEST(ReadingWindowTable, EachWindowReadsItsEditionTableOfTheStore)
+TEST(ReadingWindowTable, RowIAndEditionIOfTheCatalogueNameEachOther)
 {
-    // Window i reads edition table i of the store's list, so each table has exactly one window.
+    // Window i reads edition table i of the catalogue and is the window that edition names, so
+    // each table has exactly one window and the chooser's entry i shows window i.
     const auto rows = readingWindowTable();
     ASSERT_EQ(rows.size(), store::editionCatalogue.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(rows[i].editionTable, store::editionCatalogue[i].table) << rows[i].className.toString().toStdString();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string name = rows[i].className.toString().toStdString();
+        EXPECT_EQ(rows[i].editionTable, store::editionCatalogue[i].table) << name;
+        EXPECT_EQ(rows[i].instanceName, store::editionCatalogue[i].window) << name;
+        EXPECT_EQ(store::editionByTable(rows[i].editionTable), &store::editionCatalogue[i]) << name;
+    }
     EXPECT_EQ(row("TForm8").editionTable, u"bible_verses_ckjv_sds");
     EXPECT_EQ(row("TForm21").editionTable, u"bible_persian");
 }
@@ -126,7 +127,9 @@ TEST(ReadingWindowTable, NoticeTextsKeepTheirDoubleSpaceAndTrailingSpace)
 
 TEST(ReadingWindowTable, BindingsAgreeWithTheirValues)
 {
-    for (const auto& r : readingWindowTable()) {
+    const auto rows = readingWindowTable();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ReadingWindowRow& r = rows[i];
         const std::string name = r.className.toString().toStdString();
         EXPECT_EQ(r.verseSearchBound, r.searchWrapLimit > 0) << name;
         EXPECT_GT(r.lookupWrapLimit, 0) << name;
@@ -136,7 +139,7 @@ TEST(ReadingWindowTable, BindingsAgreeWithTheirValues)
         EXPECT_EQ(r.isMainWindow(), r.className == u"TForm1") << name;
         EXPECT_EQ(r.font.face == u"Tahoma", r.className == u"TForm1" || r.className == u"TForm3" || r.className == u"TForm4")
             << name;
-        // The entries in use come first; Memo1 and Label11 are placed by their own fields.
+        // The entries in use come first; the listing and the notice are placed by their own fields.
         bool unusedSeen = false;
         for (const PlacedControl& placed : r.placedApart) {
             const Control c = placed.control;
@@ -145,10 +148,10 @@ TEST(ReadingWindowTable, BindingsAgreeWithTheirValues)
                 continue;
             }
             EXPECT_FALSE(unusedSeen) << name;
-            EXPECT_TRUE(c != Control::Memo1 && c != Control::Label11) << name;
+            EXPECT_TRUE(c != Control::Listing && c != Control::Notice) << name;
         }
         if (r.saveAndPrintBound) {
-            EXPECT_EQ(r.printMargin, r.chooserItem.index >= 22 ? 88 : 200) << name; // TForm24 to TForm27
+            EXPECT_EQ(r.printMargin, i >= 22 ? 88 : 200) << name; // TForm24 to TForm27
         }
         EXPECT_EQ(r.bookMatch == store::BookMatch::Contains, r.className == u"TForm26" || r.className == u"TForm27") << name;
         EXPECT_EQ(r.lookupHeadingAndStatus, r.className != u"TForm3") << name;
@@ -159,6 +162,34 @@ TEST(ReadingWindowTable, BindingsAgreeWithTheirValues)
     EXPECT_EQ(row("TForm4").searchWrapLimit, 150);
     EXPECT_EQ(row("TForm25").outputLabel, u"TelvoranLAB Alkitab B.Ibrani");
     EXPECT_EQ(row("TForm16").outputLabel, u"TelvoranLAB Perangkat Lunak Alkitab B.Arab");
+}
+
+TEST(ReadingWindowTable, EachControlCarriesTheObjectNameOfItsPlaceInTheDesign)
+{
+    // The enumerators say what a control does, the object names are the design's: a swap here
+    // would put the book into the search field's name and so on.
+    const std::pair<Control, QStringView> designed[] = {
+        {Control::BookCaption, u"Label2"},       {Control::BookInput, u"Edit2"},
+        {Control::ChapterCaption, u"Label3"},    {Control::ChapterInput, u"Edit3"},
+        {Control::FirstVerseCaption, u"Label8"}, {Control::FirstVerseInput, u"Edit4"},
+        {Control::LastVerseCaption, u"Label9"},  {Control::LastVerseInput, u"Edit5"},
+        {Control::LookUpButton, u"Button2"},     {Control::SearchCaption, u"Label4"},
+        {Control::SearchInput, u"Edit1"},        {Control::SearchButton, u"Button3"},
+        {Control::CountCaption, u"Label5"},      {Control::CountLabel, u"Label7"},
+        {Control::CountUnit, u"Label6"},         {Control::SaveButton, u"Button4"},
+        {Control::PrintButton, u"Button5"},      {Control::StatusLabel, u"Label10"},
+        {Control::Notice, u"Label11"},           {Control::Listing, u"Memo1"},
+        {Control::LanguageList, u"ComboBox1"},   {Control::ChooserButton, u"Button7"},
+    };
+    ASSERT_EQ(std::size(designed), controlTable().size());
+    for (const auto& [control, name] : designed)
+        EXPECT_EQ(controlSpec(control).name, name) << name.toString().toStdString();
+    EXPECT_EQ(controlSpec(Control::BookCaption).text, u"Kitab");
+    EXPECT_EQ(controlSpec(Control::SearchInput).text, u"Isi ayat");
+    EXPECT_EQ(controlSpec(Control::CountUnit).text, u"ayat");
+    EXPECT_EQ(controlSpec(Control::LookUpButton).text, u"Cari <<");
+    EXPECT_EQ(controlSpec(Control::SearchButton).text, u"Cari ayat");
+    EXPECT_EQ(controlSpec(Control::StatusLabel).text, u"--");
 }
 
 TEST(ReadingWindowTable, ControlTableNamesEveryControlOnceWithTheDesignedTabStops)

@@ -19,6 +19,7 @@
 #include "DesignedPlaces.h"
 #include "TextFit.h"
 #include "reading/ReadingWindowTable.h"
+#include "store/EditionSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +60,8 @@ class ScriptureFile : public EditionFile {
 public:
     void addEdition(const QString& table, const QString& values)
     {
-        exec((u"CREATE TABLE %1 (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
-              u"INSERT INTO %1 VALUES %2;"_s.arg(table, values))
-                 .toStdString());
+        exec(store::createEditionTableSql(table.toStdString())
+             + (u";INSERT INTO %1 VALUES %2;"_s.arg(table, values)).toStdString());
     }
 
     void addAllEditions()
@@ -129,7 +129,7 @@ protected:
     {
         return w.findChild<QPushButton*>(QString::fromLatin1(name));
     }
-    static QPlainTextEdit* memo(const ReadingWindow& w) { return w.findChild<QPlainTextEdit*>(u"Memo1"_s); }
+    static QPlainTextEdit* listingBox(const ReadingWindow& w) { return w.findChild<QPlainTextEdit*>(u"Memo1"_s); }
     support::ScriptedSaveFilePrompt& prompt(ReadingWindow& w) { return *prompts.at(&w); }
 
     // The longest piece between CR LF pairs, in UTF-16 units; a lone CR or LF counts as a unit.
@@ -223,7 +223,7 @@ TEST_F(ReadingWindowTest, FontsListingBoxAndFrame)
     EXPECT_EQ(shifted->findChild<QLineEdit*>(u"Edit2"_s)->font().pixelSize(), 12);
 
     for (const ReadingWindow* w : {main.get(), shifted.get()}) {
-        const QPlainTextEdit* m = memo(*w);
+        const QPlainTextEdit* m = listingBox(*w);
         EXPECT_EQ(m->font().family(), u"Nirmala UI"_s);
         EXPECT_EQ(m->font().pixelSize(), 16);
         EXPECT_TRUE(m->font().bold());
@@ -290,7 +290,7 @@ TEST_F(ReadingWindowTest, LookupAndSearchWrapAtTheWindowsOwnLimits)
         EXPECT_EQ(longestLine(w->listingText()), c.searchLimit);
         EXPECT_EQ(text(*w, "Label10"), u"Hasil pencarian:aa"_s);
         // The widget shows what the window holds, one line end for each CR LF.
-        EXPECT_EQ(memo(*w)->toPlainText(), shownAs(w->listingText()));
+        EXPECT_EQ(listingBox(*w)->toPlainText(), shownAs(w->listingText()));
         EXPECT_FALSE(w->listingEditedByHand());
     }
 }
@@ -361,7 +361,7 @@ TEST_F(ReadingWindowTest, AListingEditedByHandIsSavedAsTheUserLeftItWithCrLfLine
     const QString l1 = u"\u0909\u0924\u094D\u092A\u0924\u094D\u0924\u093F-1:1--"_s + QString(135, u'a');
     const QString l2 = u"\u0909\u0924\u094D\u092A\u0924\u094D\u0924\u093F-1:2--b c"_s;
 
-    QTest::keyClicks(memo(*w), u"Z"_s); // typed at the start, where the cursor stands
+    QTest::keyClicks(listingBox(*w), u"Z"_s); // typed at the start, where the cursor stands
     EXPECT_TRUE(w->listingEditedByHand());
 
     TempDir out;
@@ -375,7 +375,7 @@ TEST_F(ReadingWindowTest, AListingEditedByHandIsSavedAsTheUserLeftItWithCrLfLine
     EXPECT_FALSE(w->listingEditedByHand());
 
     // The next lookup discards the edit.
-    QTest::keyClicks(memo(*w), u"Y"_s);
+    QTest::keyClicks(listingBox(*w), u"Y"_s);
     button(*w, "Button2")->click();
     EXPECT_EQ(w->listingText(), l1 + u"\r\r\n\n"_s + l2 + u"\r\n"_s);
 }
@@ -396,7 +396,7 @@ TEST_F(ReadingWindowTest, PrintDrawsTheListingAndLabelAtTheWindowsMargin)
                                             "endJob"};
     EXPECT_EQ(printer.calls(), expected);
     EXPECT_EQ(w->listingText(), u"\r\nTelvoranLAB Alkitab B.Haiti\r\n"_s);
-    EXPECT_EQ(memo(*w)->toPlainText(), u"\nTelvoranLAB Alkitab B.Haiti\n"_s);
+    EXPECT_EQ(listingBox(*w)->toPlainText(), u"\nTelvoranLAB Alkitab B.Haiti\n"_s);
 }
 
 TEST_F(ReadingWindowTest, AMissingTableIsShownInTheErrorBoxAndTheWindowStaysUsable)
@@ -414,7 +414,7 @@ TEST_F(ReadingWindowTest, AMissingTableIsShownInTheErrorBoxAndTheWindowStaysUsab
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr); // the busy pointer is gone
     // What the lookup wrote before it failed stays; the labels keep their texts.
     EXPECT_EQ(w.listingText(), u"Kejadian pasal : 1 ayat : 1-5\r\n"_s);
-    EXPECT_EQ(memo(w)->toPlainText(), u"Kejadian pasal : 1 ayat : 1-5\n"_s);
+    EXPECT_EQ(listingBox(w)->toPlainText(), u"Kejadian pasal : 1 ayat : 1-5\n"_s);
     EXPECT_EQ(text(w, "Label7"), u"0"_s);
     EXPECT_EQ(text(w, "Label10"), u"--"_s);
 
@@ -486,23 +486,49 @@ TEST_F(ReadingWindowTest, AClosedLanguageWindowIsOnlyHiddenAndKeepsEverything)
     russian->show();
     EXPECT_TRUE(russian->isVisible());
     EXPECT_EQ(russian->listingText(), listing);
-    EXPECT_EQ(memo(*russian)->toPlainText(), QString(listing).replace(u"\r\n"_s, u"\n"_s));
+    EXPECT_EQ(listingBox(*russian)->toPlainText(), QString(listing).replace(u"\r\n"_s, u"\n"_s));
     EXPECT_EQ(text(*russian, "Edit5"), u"9"_s);
     EXPECT_EQ(text(*russian, "Label7"), u"1"_s);
     EXPECT_EQ(text(*russian, "Label10"), u"\u00AB\u0411\u044B\u0442\u0438\u0435\u00BB 1:1-9"_s);
     russian->hide();
 }
 
-TEST_F(ReadingWindowTest, AddLineBreaksToMemoWrapsTheListingAsItStands)
+TEST_F(ReadingWindowTest, AnActionWrapsItsListingAfterTheLastSpaceWithinTheLimitAndShowsIt)
 {
-    const auto w = make("TForm1");
-    QTest::keyClicks(memo(*w), u"abcde fghijk"_s); // by hand, before the one empty line's end
+    // One verse line a few units longer than the window's search limit, with a space within
+    // reach: the line is cut after that space, the rest goes on the next line.
+    const struct {
+        const char* window;
+        QString table;
+        QString book;
+        QString before; // up to and with the space, limit - 5 units with the book's prefix
+        QString after;
+    } cases[] = {
+        {"TForm1", u"bible"_s, u"Kejadian"_s, QString(60, u'a') + u' ', QString(10, u'b')},
+        {"TForm3", u"bible_hindi"_s, u"\u0909\u0924\u094D\u092A\u0924\u094D\u0924\u093F"_s,
+         QString(80, QChar(0x0915)) + u' ', QString(10, QChar(0x0916))},
+    };
+    ScriptureFile wrapped;
+    for (const auto& c : cases)
+        wrapped.addEdition(c.table, u"('%1', 1, 1, '%2')"_s.arg(c.book, c.before + c.after));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        ReadingWindow w(*support::findReadingWindowRow(QString::fromLatin1(c.window)), services(), wrapped.path());
+        const QString prefix = c.book + u"-1:1--"_s;
+        ASSERT_EQ(prefix.size() + c.before.size(), w.row().searchWrapLimit - 5);
+        ASSERT_GT(prefix.size() + c.before.size() + c.after.size(), w.row().searchWrapLimit);
+        QTest::keyClicks(listingBox(w), u"Z"_s); // an edit by hand, which the action's listing replaces
+        ASSERT_TRUE(w.listingEditedByHand());
 
-    w->AddLineBreaksToMemo(memo(*w), 10);
+        setText(w, "Edit1", c.after.left(3));
+        button(w, "Button3")->click();
 
-    EXPECT_EQ(w->listingText(), u"abcde \r\nfghijk\r\n"_s);
-    EXPECT_EQ(memo(*w)->toPlainText(), u"abcde \nfghijk\n"_s);
-    EXPECT_FALSE(w->listingEditedByHand());
+        ASSERT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text.toStdString();
+        const QString expected = prefix + c.before + u"\r\n"_s + c.after + u"\r\n"_s;
+        EXPECT_EQ(w.listingText(), expected);
+        EXPECT_EQ(listingBox(w)->toPlainText(), shownAs(expected));
+        EXPECT_FALSE(w.listingEditedByHand());
+    }
 }
 
 TEST_F(ReadingWindowTest, AMenuBarGoesAboveTheClientAreaWhichKeepsItsSize)
@@ -516,14 +542,14 @@ TEST_F(ReadingWindowTest, AMenuBarGoesAboveTheClientAreaWhichKeepsItsSize)
 
     EXPECT_EQ(w->size(), QSize(1666, 798 + barHeight));
     EXPECT_EQ(bar->geometry(), QRect(0, 0, 1666, barHeight));
-    const QWidget* edit2 = w->findChild<QWidget*>(u"Edit2"_s);
-    EXPECT_EQ(edit2->mapTo(w.get(), QPoint(0, 0)), QPoint(40, 37 + barHeight));
+    const QWidget* bookInput = w->findChild<QWidget*>(u"Edit2"_s);
+    EXPECT_EQ(bookInput->mapTo(w.get(), QPoint(0, 0)), QPoint(40, 37 + barHeight));
     // Resizing moves no control; only the bar follows the width.
     w->show();
     w->resize(900, 500);
     QApplication::processEvents();
-    EXPECT_EQ(edit2->mapTo(w.get(), QPoint(0, 0)), QPoint(40, 37 + barHeight));
-    EXPECT_EQ(memo(*w)->size(), QSize(1601, 534));
+    EXPECT_EQ(bookInput->mapTo(w.get(), QPoint(0, 0)), QPoint(40, 37 + barHeight));
+    EXPECT_EQ(listingBox(*w)->size(), QSize(1601, 534));
     EXPECT_EQ(bar->width(), 900);
     w->hide();
 }
@@ -547,7 +573,7 @@ TEST_F(ReadingWindowTest, TabRunsThroughTheDesignedOrderAndEnterStartsNothing)
     }
     EXPECT_EQ(order, QStringList({u"Button2"_s, u"Memo1"_s, u"Edit2"_s, u"Edit3"_s, u"Button3"_s, u"Button4"_s, u"Edit4"_s,
                                   u"Edit5"_s, u"Button5"_s, u"ComboBox1"_s, u"Button7"_s, u"Edit1"_s}));
-    EXPECT_EQ(memo(*w)->toPlainText(), u"\n"_s); // Tab in the listing inserted nothing
+    EXPECT_EQ(listingBox(*w)->toPlainText(), u"\n"_s); // Tab in the listing inserted nothing
 
     for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}) {
         QLineEdit* edit = w->findChild<QLineEdit*>(QString::fromLatin1(name));
@@ -587,7 +613,7 @@ TEST_F(ReadingWindowTest, EveryScriptReadsLeftToRightAndKeepsItsTopsInFieldsAndL
     // The listing box shows lines in blocks: a block must not take the direction of its first
     // line's script, or a Hebrew book name turns every line of the block around.
     const auto hebrew = make("TForm25");
-    EXPECT_EQ(memo(*hebrew)->document()->defaultTextOption().textDirection(), Qt::LeftToRight);
+    EXPECT_EQ(listingBox(*hebrew)->document()->defaultTextOption().textDirection(), Qt::LeftToRight);
 
     // Tibetan's fonts stand much taller than the window font: its book text must still fit.
     file.addEdition(u"bible_tibetan"_s, u"('x', 1, 1, 'a')"_s);
@@ -629,7 +655,7 @@ TEST_F(ReadingWindowTest, ScreenReadersHearInputsByCaptionAndLabelsByValue)
             EXPECT_EQ(accessibleText(edit, QAccessible::Name), QString::fromUtf16(caption)) << input;
             EXPECT_EQ(accessibleText(edit, QAccessible::Value), edit->text()) << input;
         }
-        EXPECT_EQ(accessibleText(memo(*w), QAccessible::Name), u"Daftar ayat"_s);
+        EXPECT_EQ(accessibleText(listingBox(*w), QAccessible::Name), u"Daftar ayat"_s);
         QLabel* count = w->findChild<QLabel*>(u"Label7"_s);
         QLabel* status = w->findChild<QLabel*>(u"Label10"_s);
         EXPECT_EQ(accessibleText(count, QAccessible::Description), u"Jumlah ayat yang ditemukan"_s);

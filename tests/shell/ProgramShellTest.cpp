@@ -2,8 +2,8 @@
 //
 // SPDX-License-Identifier: GPL-2.0-or-later
 
-#include "ShellRecorders.h"
-
+#include "support/RecordingMessageBoxes.h"
+#include "support/RecordingPageOpener.h"
 #include "support/RecordingPrinter.h"
 #include "support/ScriptedSaveFilePrompt.h"
 #include "shell/LanguageChooser.h"
@@ -11,13 +11,14 @@
 #include "shell/WebPages.h"
 #include "support/QtPrint.h"
 #include "support/TempDir.h"
-#include "reading/ApplicationTitle.h"
 #include "reading/ReadingWindow.h"
 #include "reading/ReadingWindowTable.h"
+#include "store/EditionCatalogue.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -29,10 +30,23 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
+using Kind = support::RecordingMessageBoxes::Kind;
+
+bool anyWindowVisible()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            return true;
+    return false;
+}
+
 class ShellTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        boxes.whileShown
+            = [this](const support::RecordingMessageBoxes::Box&) { windowVisibleAtBox.push_back(anyWindowVisible()); };
         shell = std::make_unique<shell::ProgramShell>(shell::ShellServices{
             {boxes, printer, [](QWidget*) { return std::make_unique<support::ScriptedSaveFilePrompt>(); },
              QStringLiteral("pustakora")},
@@ -67,18 +81,19 @@ protected:
     }
 
     TempDir dir;
-    RecordingBoxes boxes;
-    RecordingPages pages;
+    support::RecordingMessageBoxes boxes;
+    std::vector<bool> windowVisibleAtBox; // whether any window was visible as each box came up
+    support::RecordingPageOpener pages;
     support::RecordingPrinter printer;
     std::unique_ptr<shell::ProgramShell> shell;
 };
 
 TEST_F(ShellTest, GreetsBeforeAnyWindowIsVisibleThenShowsOnlyTheMainWindow)
 {
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].kind, "information");
-    EXPECT_EQ(boxes.shown[0].text, "Telvoran LAB Kitab Suci Multi Bahasa V1.2.3.4.5.5.5, Enjoy :)");
-    EXPECT_FALSE(boxes.shown[0].anyWindowVisible);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].kind, Kind::Information);
+    EXPECT_EQ(boxes.boxes()[0].text, "Telvoran LAB Kitab Suci Multi Bahasa V1.2.3.4.5.5.5, Enjoy :)");
+    EXPECT_EQ(windowVisibleAtBox, std::vector<bool>{false});
 
     EXPECT_EQ(visibleWindows(), QStringList{"Form1"});
     ASSERT_EQ(windows().size(), 26u);
@@ -87,7 +102,7 @@ TEST_F(ShellTest, GreetsBeforeAnyWindowIsVisibleThenShowsOnlyTheMainWindow)
         EXPECT_EQ(w->objectName(), QStringLiteral("Form%1").arg(i)); // class-number order
         EXPECT_EQ(w->parentWidget(), shell->mainWindow());           // owned by the main window
     }
-    EXPECT_TRUE(pages.opened.isEmpty());
+    EXPECT_TRUE(pages.opened().isEmpty());
 }
 
 TEST_F(ShellTest, ChooserStartsWithTheFixedListAndNothingSelected)
@@ -97,23 +112,36 @@ TEST_F(ShellTest, ChooserStartsWithTheFixedListAndNothingSelected)
     EXPECT_EQ(list->currentIndex(), -1);
     EXPECT_EQ(list->currentText(), "Pilih bahasa");
     ASSERT_EQ(list->count(), 26);
-    // The list and the reading window table agree on every entry and its window.
-    for (const auto& row : reading::readingWindowTable()) {
-        const int index = row.chooserItem.index;
-        EXPECT_EQ(list->itemText(index), row.chooserItem.text.toString());
-        const QStringView instance = shell::chooserEntries()[static_cast<std::size_t>(index)].instanceName;
-        EXPECT_EQ(instance.isEmpty() ? QStringView(u"Form1") : instance, row.instanceName);
+    // Entry i names edition i of the catalogue and shows its window, which the reading window
+    // table made; the main window's own entry shows none.
+    const auto& entries = shell::chooserEntries();
+    ASSERT_EQ(entries.size(), store::editionCatalogue.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const store::Edition& edition = store::editionCatalogue[i];
+        EXPECT_EQ(list->itemText(static_cast<int>(i)), edition.chooserName);
+        EXPECT_EQ(entries[i].text, edition.chooserName);
+        if (i == 0) {
+            EXPECT_TRUE(entries[i].instanceName.isEmpty());
+            EXPECT_EQ(edition.window, shell->mainWindow()->objectName());
+        } else {
+            EXPECT_EQ(entries[i].instanceName, edition.window);
+            ASSERT_NE(shell->window(edition.window), nullptr) << i;
+            EXPECT_EQ(shell->window(edition.window)->row().editionTable, edition.table);
+        }
     }
+    EXPECT_EQ(list->itemText(1), u"Hindi"_s);
+    EXPECT_EQ(list->itemText(6), u"China(Sederhana)"_s);
+    EXPECT_EQ(list->itemText(25), u"Hungaria"_s);
 }
 
 TEST_F(ShellTest, PilihWithNothingSelectedAsksForALanguageInThePlainBox)
 {
-    boxes.shown.clear();
+    boxes.clear();
     shell->mainWindow()->chooserButton()->click();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].kind, "plain");
-    EXPECT_EQ(boxes.shown[0].caption, "pustakora");
-    EXPECT_EQ(boxes.shown[0].text, "Silakan pilih bahasa.");
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].kind, Kind::Plain);
+    EXPECT_EQ(boxes.boxes()[0].caption, "pustakora");
+    EXPECT_EQ(boxes.boxes()[0].text, "Silakan pilih bahasa.");
     EXPECT_EQ(visibleWindows(), QStringList{"Form1"});
 }
 
@@ -130,11 +158,11 @@ TEST_F(ShellTest, EveryEntryConfirmsThenShowsItsWindow)
         {13, "Anda menggunakan B.Russia", "Form15"},         {25, "Anda menggunakan B.Hungaria", "Form27"},
     };
     for (const Case& c : cases) {
-        boxes.shown.clear();
+        boxes.clear();
         choose(c.index);
-        ASSERT_EQ(boxes.shown.size(), 1u) << c.index;
-        EXPECT_EQ(boxes.shown[0].kind, "information");
-        EXPECT_EQ(boxes.shown[0].text, c.message);
+        ASSERT_EQ(boxes.boxes().size(), 1u) << c.index;
+        EXPECT_EQ(boxes.boxes()[0].kind, Kind::Information);
+        EXPECT_EQ(boxes.boxes()[0].text, c.message);
         EXPECT_EQ(shell->mainWindow()->languageChooser()->currentIndex(), c.index); // selection stays
         if (c.window) {
             EXPECT_TRUE(shell->window(QString::fromLatin1(c.window))->isVisible()) << c.window;
@@ -142,12 +170,41 @@ TEST_F(ShellTest, EveryEntryConfirmsThenShowsItsWindow)
         }
         EXPECT_EQ(visibleWindows(), QStringList{"Form1"}) << c.index;
     }
-    // Every entry has its own message.
+    // Every entry has its own message: the language as the list names it, but India for Hindi.
     QStringList messages;
     for (const auto& entry : shell::chooserEntries())
-        messages << entry.message.toString();
-    messages.removeDuplicates();
-    EXPECT_EQ(messages.size(), 26);
+        messages << entry.message;
+    const QStringList languages{
+        u"Indonesia"_s,
+        u"India"_s,
+        u"China"_s,
+        u"Perancis"_s,
+        u"Italia"_s,
+        u"Belanda"_s,
+        u"China(Sederhana)"_s,
+        u"Jerman"_s,
+        u"Spanyol"_s,
+        u"Portugis"_s,
+        u"Vietnam"_s,
+        u"Indonesia(tm)"_s,
+        u"Indonesia(tb)"_s,
+        u"Russia"_s,
+        u"Arab"_s,
+        u"Afrika"_s,
+        u"Bengali"_s,
+        u"Tibetan"_s,
+        u"Cekoslowakia"_s,
+        u"Persia"_s,
+        u"Finland"_s,
+        u"Gujarati"_s,
+        u"Hausa"_s,
+        u"Ibrani"_s,
+        u"Haiti"_s,
+        u"Hungaria"_s,
+    };
+    ASSERT_EQ(messages.size(), languages.size());
+    for (qsizetype i = 0; i < languages.size(); ++i)
+        EXPECT_EQ(messages[i], u"Anda menggunakan B."_s + languages[i]);
 }
 
 TEST_F(ShellTest, ChoosingAnOpenOrClosedWindowAgainShowsTheSameWindowWithItsState)
@@ -170,10 +227,10 @@ TEST_F(ShellTest, ClosingALanguageWindowNeverSaysFarewell)
 {
     QSignalSpy ended(shell.get(), &shell::ProgramShell::ended);
     choose(4);
-    boxes.shown.clear();
+    boxes.clear();
     shell->window(u"Form6")->close();
-    EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_TRUE(pages.opened.isEmpty());
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_TRUE(pages.opened().isEmpty());
     EXPECT_EQ(ended.count(), 0);
     EXPECT_TRUE(shell->mainWindow()->isVisible());
 }
@@ -182,11 +239,11 @@ TEST_F(ShellTest, ClosingTheMainWindowSaysFarewellOpensTwoPagesAndEnds)
 {
     QSignalSpy ended(shell.get(), &shell::ProgramShell::ended);
     choose(2);
-    boxes.shown.clear();
+    boxes.clear();
     shell->mainWindow()->close();
     EXPECT_EQ(boxes.texts(), QStringList{"Terima kasih :)"});
-    EXPECT_EQ(boxes.shown[0].kind, "information");
-    EXPECT_EQ(pages.opened, QStringList({shell::webPages::channel, shell::webPages::store}));
+    EXPECT_EQ(boxes.boxes()[0].kind, Kind::Information);
+    EXPECT_EQ(pages.opened(), QStringList({shell::webPages::channel, shell::webPages::store}));
     EXPECT_EQ(ended.count(), 1);
 }
 
@@ -195,9 +252,9 @@ TEST_F(ShellTest, FarewellRunsOnceHoweverOftenTheCloseIsAsked)
     QSignalSpy ended(shell.get(), &shell::ProgramShell::ended);
     reading::ReadingWindow* main = shell->mainWindow();
     QObject lateFilter; // as the menu bar installs itself on its window once Alt is pressed
-    boxes.shown.clear();
+    boxes.clear();
     bool filterInstalled = false;
-    boxes.whileShown = [&](const QString&) {
+    boxes.whileShown = [&](const support::RecordingMessageBoxes::Box&) {
         if (std::exchange(filterInstalled, true))
             return;
         main->installEventFilter(&lateFilter);
@@ -209,7 +266,7 @@ TEST_F(ShellTest, FarewellRunsOnceHoweverOftenTheCloseIsAsked)
     QApplication::closeAllWindows();
 
     EXPECT_EQ(boxes.texts(), QStringList{"Terima kasih :)"});
-    EXPECT_EQ(pages.opened, QStringList({shell::webPages::channel, shell::webPages::store}));
+    EXPECT_EQ(pages.opened(), QStringList({shell::webPages::channel, shell::webPages::store}));
     EXPECT_EQ(ended.count(), 1);
 }
 
@@ -221,11 +278,11 @@ TEST_F(ShellTest, MenuItemOpensThreePagesInOrderAndChangesNothing)
     QAction* item = bar->actions().front();
     EXPECT_EQ(item->text(), "TelvoranLAB Software");
     EXPECT_EQ(item->menu(), nullptr);
-    boxes.shown.clear();
+    boxes.clear();
     item->trigger();
-    EXPECT_EQ(pages.opened,
+    EXPECT_EQ(pages.opened(),
               QStringList({shell::webPages::repository, shell::webPages::channel, shell::webPages::projectFiles}));
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(visibleWindows(), QStringList{"Form1"});
     for (const char* address :
          {shell::webPages::channel, shell::webPages::store, shell::webPages::repository, shell::webPages::projectFiles})

@@ -7,12 +7,14 @@
 // A one-row edition table and a passage lookup on it, for the connection tests.
 #include "StoreFixture.h"
 
+#include "store/EditionSchema.h"
+
 #include <QStringList>
 
 #include <string>
 
-inline const char* const kBibleTable = "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
-                                       "INSERT INTO bible VALUES ('Kejadian', 1, 1, 'Pada mulanya');";
+inline const std::string kBibleTable
+    = store::createEditionTableSql("bible") + ";INSERT INTO bible VALUES ('Kejadian', 1, 1, 'Pada mulanya');";
 
 inline store::PassageRequest genesis11()
 {

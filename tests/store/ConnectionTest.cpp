@@ -20,14 +20,6 @@ using namespace store;
 
 namespace {
 
-TEST(Connection, ParameterListDependsOnLocking)
-{
-    EXPECT_EQ(Connection("/x/a b.db", LockingMode::Exclusive).params(),
-              QStringList({"Database=/x/a b.db", "StringFormat=Unicode", "DriverID=SQLite"}));
-    EXPECT_EQ(Connection("/x/a b.db", LockingMode::Normal).params(),
-              QStringList({"LockingMode=Normal", "Database=/x/a b.db", "StringFormat=Unicode", "DriverID=SQLite"}));
-}
-
 TEST(Connection, OpensOnlyAtTheFirstQueryAndStaysOpen)
 {
     TempDir dir;

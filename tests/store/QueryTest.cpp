@@ -4,6 +4,8 @@
 
 #include "StoreFixture.h"
 
+#include "store/EditionSchema.h"
+
 #include "support/TempDir.h"
 #include "support/QueryText.h"
 
@@ -18,8 +20,7 @@ namespace {
 // A `bible` table of n rows, all in book A, chapter 1, verses 1..n.
 std::string tableOfRows(int n)
 {
-    return "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
-           "WITH RECURSIVE k(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM k WHERE v < "
+    return createEditionTableSql("bible") + ";WITH RECURSIVE k(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM k WHERE v < "
            + std::to_string(n)
            + ")"
              "INSERT INTO bible SELECT 'A', 1, v, 'text ' || v FROM k WHERE "
@@ -53,7 +54,7 @@ TEST_P(RowsetTest, RecordCountGrowsByRowsetsOf50)
     while (!query.eof()) {
         if (read % 50 == 0)
             seen.push_back(query.recordCount());
-        EXPECT_EQ(support::fieldByName(query, u"Versecount").toInt(), read + 1);
+        EXPECT_EQ(support::fieldByName(query, editionColumn::verseNumber).toInt(), read + 1);
         ++read;
         query.next();
     }

@@ -4,6 +4,8 @@
 
 #include "StoreFixture.h"
 
+#include "store/EditionSchema.h"
+
 #include "support/TempDir.h"
 #include "support/QueryText.h"
 
@@ -13,8 +15,9 @@ using namespace store;
 
 namespace {
 
-// Two books of three chapters; chapter 10 and verse 10 exist to tell numbers from text.
-const char* const kSchemaInteger = "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);";
+// Two books of three chapters; chapter 10 and verse 10 exist to tell numbers from text. The
+// importer's schema, and one whose numbers are text, as a file from elsewhere may have them.
+const std::string kSchemaInteger = createEditionTableSql("bible") + ";";
 const char* const kSchemaText = "CREATE TABLE bible (Book TEXT, Chapter TEXT, Versecount TEXT, verse TEXT);";
 const char* const kRows = "INSERT INTO bible VALUES ('Kejadian', 1, 1, 'Pada mulanya Allah');"
                           "INSERT INTO bible VALUES ('Kejadian', 1, 2, 'Bumi belum berbentuk');"
@@ -40,10 +43,10 @@ void PrintTo(const LookupCase& c, std::ostream* os)
 
 class LookupTest : public testing::TestWithParam<LookupCase> {
 protected:
-    static QStringList run(const char* schema, BookMatch match, const PassageRequest& request)
+    static QStringList run(const std::string& schema, BookMatch match, const PassageRequest& request)
     {
         TempDir dir;
-        execScript(dir.file("db"), std::string(schema) + kRows);
+        execScript(dir.file("db"), schema + kRows);
         Connection connection(dir.file("db"), LockingMode::Exclusive);
         Query query(connection);
         query.setStatement(passageLookupStatement(QStringLiteral("bible"), match, request));
@@ -117,7 +120,7 @@ QStringList search(const std::string& path, const QString& text)
     Connection connection(path, LockingMode::Exclusive);
     Query query(connection);
     PassageRequest request;
-    request.cari_ayt = text;
+    request.searchText = text;
     query.setStatement(verseSearchStatement(QStringLiteral("bible"), request));
     query.open();
     return readKeys(query);
@@ -126,7 +129,7 @@ QStringList search(const std::string& path, const QString& text)
 TEST(VerseSearch, MatchesPartsWithWildcardsAndAtoZFolding)
 {
     TempDir dir;
-    execScript(dir.file("db"), std::string(kSchemaInteger) + kRows);
+    execScript(dir.file("db"), kSchemaInteger + kRows);
     EXPECT_EQ(search(dir.file("db"), "ALLAH"), QStringList({"Kejadian-1:1", "Kejadian-1:10"}));
     EXPECT_EQ(search(dir.file("db"), "").size(), 9);
     EXPECT_EQ(search(dir.file("db"), "_").size(), 9);
@@ -153,7 +156,7 @@ TEST(Injection, TypedTextNeverChangesTheStatement)
 {
     TempDir dir;
     const std::string path = dir.file("db");
-    execScript(path, std::string(kSchemaInteger) + kRows);
+    execScript(path, kSchemaInteger + kRows);
     const std::string before = fileBytes(path);
     const QStringList attempts
         = {"\" OR 1=1 --", "x\"; DROP TABLE bible; --", "Kejadian\" OR \"1\"=\"1", "'); DELETE FROM bible; --"};

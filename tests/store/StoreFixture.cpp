@@ -5,6 +5,8 @@
 #include "StoreFixture.h"
 #include "support/QueryText.h"
 
+#include "store/EditionSchema.h"
+
 #include <sqlite3.h>
 
 #include <fstream>
@@ -30,8 +32,9 @@ QStringList readKeys(store::Query& query)
 {
     QStringList keys;
     while (!query.eof()) {
-        keys << support::fieldByName(query, u"Book") + QLatin1Char('-') + support::fieldByName(query, u"Chapter")
-                    + QLatin1Char(':') + support::fieldByName(query, u"Versecount");
+        using namespace store::editionColumn;
+        keys << support::fieldByName(query, book) + QLatin1Char('-') + support::fieldByName(query, chapter)
+                    + QLatin1Char(':') + support::fieldByName(query, verseNumber);
         query.next();
     }
     return keys;

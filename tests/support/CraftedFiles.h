@@ -8,6 +8,8 @@
 // the tables `bible` and `bible_hindi`; the reading windows and the importer must meet each
 // with a clear error or, where nothing in it can do harm, read or write as usual.
 
+#include "store/EditionSchema.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -33,16 +35,16 @@ inline void execOn(const std::string& path, const std::string& sql)
         throw std::runtime_error(sql + ": " + text);
 }
 
-inline const char* const hindiTable
-    = "CREATE TABLE bible_hindi (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
-      "INSERT INTO bible_hindi VALUES ('\xE0\xA4\x89\xE0\xA4\xA4\xE0\xA5\x8D\xE0\xA4\xAA\xE0"
-      "\xA4\xA4\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA4\xBF', 1, 1, '\xE0\xA4\x86\xE0\xA4\xA6\xE0"
-      "\xA4\xBF');";
+inline const std::string hindiTable
+    = store::createEditionTableSql("bible_hindi")
+      + ";INSERT INTO bible_hindi VALUES ('\xE0\xA4\x89\xE0\xA4\xA4\xE0\xA5\x8D\xE0\xA4\xAA\xE0"
+        "\xA4\xA4\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA4\xBF', 1, 1, '\xE0\xA4\x86\xE0\xA4\xA6\xE0"
+        "\xA4\xBF');";
 
 // `bible` is a view whose rows come from a function with no place in a schema.
 inline void viewCallingAFunction(const std::string& path)
 {
-    execOn(path, std::string(hindiTable)
+    execOn(path, hindiTable
                      + "CREATE VIEW bible AS SELECT 'Kejadian' AS Book, 1 AS Chapter, 1 AS Versecount,"
                        " json_quote('Pada mulanya') AS verse;");
 }
@@ -51,7 +53,7 @@ inline void viewCallingAFunction(const std::string& path)
 // that lets the cascade run destroys a table it never meant to touch.
 inline void triggerOnAnotherTable(const std::string& path)
 {
-    execOn(path, std::string(hindiTable)
+    execOn(path, hindiTable
                      + "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT,"
                        " UNIQUE (Book, Chapter, Versecount));"
                        "INSERT INTO bible VALUES ('Kejadian', 1, 1, 'Pada mulanya');"
@@ -65,9 +67,8 @@ inline void triggerOnAnotherTable(const std::string& path)
 // The last page of the file, a leaf of `bible`, is overwritten past its type byte.
 inline void corruptPage(const std::string& path)
 {
-    std::string sql = std::string("PRAGMA page_size=4096;") + hindiTable
-                      + "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
-                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+    std::string sql = "PRAGMA page_size=4096;" + hindiTable + store::createEditionTableSql("bible")
+                      + ";WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
                         " INSERT INTO bible SELECT 'Kejadian', 1 + i / 50, 1 + i % 50, printf('%0100d', i) FROM n;";
     execOn(path, sql);
     std::FILE* file = std::fopen(path.c_str(), "r+b");

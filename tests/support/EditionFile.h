@@ -7,6 +7,7 @@
 // A scripture file for the listing tests: a SQLite file in a temporary folder, filled by SQL
 // the test gives. Values go in through bound parameters.
 
+#include "store/EditionSchema.h"
 #include "support/TempDir.h"
 
 #include <sqlite3.h>
@@ -46,10 +47,10 @@ public:
         }
     }
 
-    // A table of the four columns, Versecount declared INTEGER so verse ranges compare as numbers.
+    // An edition table as the importer makes it.
     void addEdition(const std::string& table, const std::vector<VerseRow>& rows)
     {
-        exec("CREATE TABLE " + table + " (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT)");
+        exec(store::createEditionTableSql(table));
         insert(table, rows);
     }
 
@@ -57,7 +58,7 @@ public:
     {
         exec("BEGIN");
         sqlite3_stmt* stmt = nullptr;
-        const std::string sql = "INSERT INTO " + table + " (Book, Chapter, Versecount, verse) VALUES (?, ?, ?, ?)";
+        const std::string sql = store::insertEditionRowSql(table);
         if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
             throw std::runtime_error(sql + ": " + sqlite3_errmsg(db_));
         for (const auto& row : rows) {

@@ -6,6 +6,9 @@
 
 #include "platform/MessageBoxes.h"
 
+#include <QStringList>
+
+#include <functional>
 #include <vector>
 
 namespace support {
@@ -20,23 +23,38 @@ public:
         QString text;
     };
 
-    void information(const QString& text) override
-    {
-        boxes_.push_back({Kind::Information, QStringLiteral("Information"), text});
-    }
+    // Runs as each box is kept, while a real one would be up: the user or the system may act
+    // meanwhile.
+    std::function<void(const Box&)> whileShown;
+
+    void information(const QString& text) override { keep({Kind::Information, QStringLiteral("Information"), text}); }
     void plain(const QString& applicationTitle, const QString& text) override
     {
-        boxes_.push_back({Kind::Plain, applicationTitle, text});
+        keep({Kind::Plain, applicationTitle, text});
     }
     void error(const QString& applicationTitle, const QString& text) override
     {
-        boxes_.push_back({Kind::Error, applicationTitle, text});
+        keep({Kind::Error, applicationTitle, text});
     }
 
     const std::vector<Box>& boxes() const { return boxes_; }
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const Box& box : boxes_)
+            list << box.text;
+        return list;
+    }
     void clear() { boxes_.clear(); }
 
 private:
+    void keep(Box box)
+    {
+        boxes_.push_back(box);
+        if (whileShown)
+            whileShown(box); // the copy: the hook may keep further boxes
+    }
+
     std::vector<Box> boxes_;
 };
 

@@ -64,18 +64,6 @@ QSize QtPrinter::open()
     return area;
 }
 
-int QtPrinter::resolution() const
-{
-    return printer_ ? printer_->resolution() : 0;
-}
-
-QPoint QtPrinter::printableOrigin() const
-{
-    if (!printer_)
-        return {};
-    return printer_->pageLayout().paintRectPixels(printer_->resolution()).topLeft();
-}
-
 bool QtPrinter::drawing() const
 {
     return painter_ && painter_->isActive();

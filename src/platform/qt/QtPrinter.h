@@ -6,8 +6,6 @@
 
 #include "platform/Printer.h"
 
-#include <QPoint>
-
 #include <memory>
 #include <optional>
 
@@ -35,11 +33,6 @@ public:
     void textOut(int x, int y, const QString& text) override;
     void frameRect(const PixelRect& rect) override;
     void endJob() override;
-
-    // Device pixels per inch of the printer taken by the last open().
-    int resolution() const;
-    // Top-left corner of the printable area on the paper, in device pixels.
-    QPoint printableOrigin() const;
 
 private:
     bool drawing() const;

@@ -7,12 +7,12 @@
 #include <QByteArray>
 #include <QStringView>
 
-namespace store {
+namespace listing {
 
 // Appends one code point, below U+110000, as UTF-8 to a byte string (QByteArray or
 // std::string). The code point is written as given; what to make of a surrogate is the caller's.
 template <typename Bytes>
-void appendUtf8(Bytes& out, char32_t c)
+void appendCodePointAsUtf8(Bytes& out, char32_t c)
 {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -33,6 +33,6 @@ void appendUtf8(Bytes& out, char32_t c)
 
 // The text as UTF-8: a surrogate pair becomes one 4-byte sequence, a lone surrogate (a hard
 // line cut can leave one) becomes U+FFFD, where QString::toUtf8 would write "?".
-QByteArray utf8(QStringView text);
+QByteArray utf8Bytes(QStringView text);
 
-} // namespace store
+} // namespace listing

@@ -4,7 +4,7 @@
 
 // The one UTF-8 encoder, at each boundary where a sequence grows a byte, into both kinds of
 // byte string it serves; Qt's own encoder is the reference for every scalar value.
-#include "store/Utf8.h"
+#include "listing/Utf8Encoding.h"
 
 #include "support/QtPrint.h"
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-TEST(Utf8, CodePointsAtEachSequenceLengthMatchQtsEncoding)
+TEST(Utf8Encoding, CodePointsAtEachSequenceLengthMatchQtsEncoding)
 {
     const char32_t codePoints[] = {
         0x00,    0x41,    0x7F,                                     // one byte
@@ -29,19 +29,19 @@ TEST(Utf8, CodePointsAtEachSequenceLengthMatchQtsEncoding)
         const char32_t withLetter[] = {U'a', c};
         const QByteArray expected = QString::fromUcs4(withLetter, 2).toUtf8().mid(1);
         QByteArray bytes("x");
-        store::appendUtf8(bytes, c);
+        listing::appendCodePointAsUtf8(bytes, c);
         EXPECT_EQ(bytes, "x" + expected) << std::hex << static_cast<unsigned>(c);
         std::string text("x");
-        store::appendUtf8(text, c);
+        listing::appendCodePointAsUtf8(text, c);
         EXPECT_EQ(text, "x" + expected.toStdString()) << std::hex << static_cast<unsigned>(c);
     }
 }
 
-TEST(Utf8, TextKeepsPairsAndReplacesLoneSurrogates)
+TEST(Utf8Encoding, TextKeepsPairsAndReplacesLoneSurrogates)
 {
     const QString tibetanAndEmoji = QString::fromUtf8("\xE0\xBD\x80 \xF0\x9F\x98\x80");
-    EXPECT_EQ(store::utf8(tibetanAndEmoji), tibetanAndEmoji.toUtf8());
-    EXPECT_EQ(store::utf8(QString(QChar(0xDE00)) + QChar(0xD83D)), QByteArray("\xEF\xBF\xBD\xEF\xBF\xBD"));
+    EXPECT_EQ(listing::utf8Bytes(tibetanAndEmoji), tibetanAndEmoji.toUtf8());
+    EXPECT_EQ(listing::utf8Bytes(QString(QChar(0xDE00)) + QChar(0xD83D)), QByteArray("\xEF\xBF\xBD\xEF\xBF\xBD"));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-2.0-or-later
 
-#include "reading/ApplicationTitle.h"
+#include "shell/ApplicationTitle.h"
 
 #include "support/QtPrint.h"
 
@@ -24,7 +24,7 @@ TEST(ApplicationTitle, FileNameCutAtTheFirstDotWithTheRestInLowerCase)
         {"/usr/bin/.hidden", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(reading::applicationTitle(QString::fromUtf8(c.path)), QString::fromUtf8(c.title)) << c.path;
+        EXPECT_EQ(shell::applicationTitle(QString::fromUtf8(c.path)), QString::fromUtf8(c.title)) << c.path;
 }
 
 } // namespace

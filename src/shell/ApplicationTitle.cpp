@@ -2,9 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-2.0-or-later
 
-#include "reading/ApplicationTitle.h"
+#include "shell/ApplicationTitle.h"
 
-namespace reading {
+namespace shell {
 
 QString applicationTitle(const QString& programPath)
 {
@@ -22,4 +22,4 @@ QString applicationTitle(const QString& programPath)
     return name;
 }
 
-} // namespace reading
+} // namespace shell

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-2.0-or-later
 
-#include "reading/ApplicationTitle.h"
+#include "shell/ApplicationTitle.h"
 
 #include "support/QtPrint.h"
 
@@ -17,8 +17,8 @@ namespace {
 TEST(ApplicationTitleOnWindows, TakenFromTheRunningExecutable)
 {
     const QString self = QCoreApplication::applicationFilePath();
-    ASSERT_TRUE(self.endsWith(QStringLiteral("/reading_tests.exe"))) << self.toStdString();
-    EXPECT_EQ(reading::applicationTitle(self), QStringLiteral("reading_tests"));
+    ASSERT_TRUE(self.endsWith(QStringLiteral("/shell_tests.exe"))) << self.toStdString();
+    EXPECT_EQ(shell::applicationTitle(self), QStringLiteral("shell_tests"));
 
     const struct {
         const char* path;
@@ -29,7 +29,7 @@ TEST(ApplicationTitleOnWindows, TakenFromTheRunningExecutable)
         {"D:\\Portable\\Pustakora\\pustakora.exe", "pustakora"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(reading::applicationTitle(QString::fromUtf8(c.path)), QString::fromUtf8(c.title)) << c.path;
+        EXPECT_EQ(shell::applicationTitle(QString::fromUtf8(c.path)), QString::fromUtf8(c.title)) << c.path;
 }
 
 } // namespace

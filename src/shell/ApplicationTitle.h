@@ -6,11 +6,11 @@
 
 #include <QString>
 
-namespace reading {
+namespace shell {
 
 // The title the program goes by where the system shows one (the caption of the plain and the
 // error box): the program file's name without its folder, cut at its first dot, with every
 // letter after the first in lower case. "/usr/bin/Pustakora.bin" gives "Pustakora".
 QString applicationTitle(const QString& programPath);
 
-} // namespace reading
+} // namespace shell
