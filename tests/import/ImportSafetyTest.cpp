@@ -648,7 +648,8 @@ TEST_F(ImportSafety, AFileInWalModeStaysInWalModeWhateverHappens)
 }
 
 // Commits survive a power cut: FULL with a rollback journal, NORMAL in WAL mode; the reading
-// windows' own settings (synchronous off) are not the importer's.
+// windows' own settings (synchronous off) are not the importer's. In WAL mode the writer holds
+// the file alone, with its WAL index in memory, so it leaves no -shm.
 TEST_F(ImportSafety, TheWriterCommitsDurablyBehindTheDefencesInTheFilesOwnJournalMode)
 {
     const struct {
@@ -656,9 +657,10 @@ TEST_F(ImportSafety, TheWriterCommitsDurablyBehindTheDefencesInTheFilesOwnJourna
         const char* prepare;
         const char* synchronous;
         const char* journalMode;
+        const char* lockingMode;
     } cases[] = {
-        {"rollback journal", "PRAGMA journal_mode=DELETE", "2", "delete"},
-        {"WAL", "PRAGMA journal_mode=WAL", "1", "wal"},
+        {"rollback journal", "PRAGMA journal_mode=DELETE", "2", "delete", "normal"},
+        {"WAL", "PRAGMA journal_mode=WAL", "1", "wal", "exclusive"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -671,7 +673,7 @@ TEST_F(ImportSafety, TheWriterCommitsDurablyBehindTheDefencesInTheFilesOwnJourna
             {"load_extension", "0"},
             {"cell_size_check", "1"},
             {"cache_size", "10000"},
-            {"locking_mode", "normal"},
+            {"locking_mode", c.lockingMode},
             {"synchronous", c.synchronous},
             {"journal_mode", c.journalMode},
             {"foreign_keys", "0"},
