@@ -127,8 +127,8 @@ WalContents readWal(const QString& path)
     const char* h = header.constData();
     const quint32 magic = qFromBigEndian<quint32>(h);
     const quint32 pageSize = qFromBigEndian<quint32>(h + 8);
-    if ((magic & 0xfffffffe) != 0x377f0682 || qFromBigEndian<quint32>(h + 4) != 3007000 || pageSize < 512
-        || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+    if ((magic & 0xfffffffe) != 0x377f0682 || qFromBigEndian<quint32>(h + 4) != 3007000 || pageSize < 512 || pageSize > 65536
+        || (pageSize & (pageSize - 1)) != 0)
         return contents;
     const bool bigEndian = (magic & 1) != 0;
     quint32 s0 = 0;
@@ -303,7 +303,7 @@ void EditionWriter::open()
 
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(encodedPath_.constData(), &db,
-                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
@@ -518,9 +518,9 @@ void EditionWriter::compactAfterCommit(qint64 freeBytes)
         return;
     const QString reason = QString::fromUtf8(sqlite3_errmsg(db_));
     QString note = QStringLiteral("the tables are written, but the %1 MB of free space in %2 could not be given back (%3); "
-                           "the next import into it tries again")
-                .arg(static_cast<double>(freeBytes) / (1024 * 1024), 0, 'f', 1)
-                .arg(path_, reason);
+                                  "the next import into it tries again")
+                       .arg(static_cast<double>(freeBytes) / (1024 * 1024), 0, 'f', 1)
+                       .arg(path_, reason);
     const QString left = wal_ ? QString() : undo(committed);
     if (!left.isEmpty())
         note += QStringLiteral(". ") + left;
