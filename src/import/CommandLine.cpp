@@ -279,6 +279,8 @@ Options:
                             comment; relative paths are relative to MAPFILE's folder.
   --list                    List the installed SWORD Bible modules with their language and
                             description.
+  --                        Ends the options: the words after it are names, even one that
+                            begins with --.
 
 Exit status: 0 on success, 1 on any error, 2 for a wrong command line, 130 when interrupted.
 )")
