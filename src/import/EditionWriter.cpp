@@ -253,6 +253,9 @@ void EditionWriter::refuseForeignWal()
                  .arg(path_, walPath(), why));
     };
     const quint32 pageSize = databasePageSize(fileHeader(filePath_));
+    // SQLite deletes a -wal beside an empty file; a -wal with commits never belongs to one.
+    if (pageSize == 0)
+        refuse(QStringLiteral("the file itself holds no pages"));
     if (wal.pageSize != pageSize)
         refuse(QStringLiteral("its pages are %1 bytes, the file's %2").arg(wal.pageSize).arg(pageSize));
 
@@ -294,12 +297,12 @@ void EditionWriter::refuseForeignWal()
 void EditionWriter::open()
 {
     // A file in WAL mode (or one with a -wal beside it, which SQLite plays in whatever the
-    // header says) keeps its WAL index in this process's memory, not in a -shm file: a -shm
-    // takes 32 KB that a nearly full disk may not have, and its failure left it and an empty
-    // -wal behind. The exclusive lock this takes keeps readers out until the import ends, as the
-    // rollback journal's EXCLUSIVE transaction does.
+    // header says; an empty one counts as none) keeps its WAL index in this process's memory, not
+    // in a -shm file: a -shm takes 32 KB, which a nearly full disk may not have, and one that
+    // failed stays beside the file with an empty -wal. The exclusive lock this takes keeps
+    // readers out until the import ends, as the rollback journal's EXCLUSIVE transaction does.
     const QByteArray header = fileHeader(filePath_);
-    const bool walMode = (header.size() >= 20 && header[18] == 2 && header[19] == 2) || walExisted_;
+    const bool walMode = (header.size() >= 20 && header[18] == 2 && header[19] == 2) || QFileInfo(walPath()).size() > 0;
 
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(encodedPath_.constData(), &db,
@@ -570,8 +573,8 @@ QString EditionWriter::undo(const FileState& expected)
         const QStringList left = leftBeside();
         if (left.isEmpty())
             return {};
-        return QStringLiteral("%1 is as it was, but this run left %2 beside it and could not remove it; it holds "
-                              "nothing of the file and can be deleted.")
+        return QStringLiteral("%1 is as it was, but this run left %2 beside it; it holds nothing of the file and "
+                              "can be deleted.")
             .arg(path_, left.join(QStringLiteral(" and ")));
     }
     if (reason.isEmpty())
