@@ -966,20 +966,56 @@ TEST_F(ImportSafety, AWalLeftByAnotherFileIsRefusedAndNothingIsPlayedIn)
     }
 }
 
-TEST_F(ImportSafety, TheFilesOwnWalIsPlayedInAndKept)
+// A -wal that another file left, changed as `damage` says, beside the test's database.
+void foreignWal(ImportSafety& t, const std::function<void(QByteArray&)>& damage)
 {
-    // A program killed before its checkpoint leaves its commits in the file's own -wal, the
-    // file's newest state; so does a -wal whose only frames were never committed, which holds
-    // nothing.
-    exec(database_, "PRAGMA journal_mode=WAL");
-    leaveInWal(database_, "INSERT INTO bible_hindi VALUES ('\xE0\xA4\x89', 1, 1, '\xE0\xA4\x86')");
-    ASSERT_GT(sizeOf(database_ + "-wal"), 0);
-    const ImportResult result = runImport({db(), "bible", q(path("good.osis.xml"))});
-    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    // The -shm is the killed program's; the import keeps its WAL index in memory.
-    EXPECT_EQ(leftBeside(database_), QStringList{"-shm"});
-    EXPECT_EQ(readRows(database_, "bible"), goodRows);
-    EXPECT_EQ(countRows(database_, "bible_hindi"), 1);
+    const std::string other = t.path("other.db");
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(t.q(other + suffix));
+    exec(other, "PRAGMA journal_mode=WAL");
+    leaveInWal(other, "CREATE TABLE notes (note TEXT); INSERT INTO notes VALUES ('catatan')");
+    QFile file(t.q(other + "-wal"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray wal = file.readAll();
+    damage(wal);
+    writeFile(t.db().toStdString() + "-wal", wal);
+}
+
+TEST_F(ImportSafety, AWalThatSQLiteWouldPlayInIsKeptAndOneItWouldNotIsNoHindrance)
+{
+    // A program killed before its checkpoint leaves its commits in the file's own -wal: the
+    // file's newest state, which the import keeps. A -wal whose frames fail their checks holds
+    // nothing SQLite would play in, whichever file it came from.
+    const struct {
+        const char* name;
+        std::function<void(ImportSafety&)> prepare;
+        qint64 hindiRows;
+    } cases[] = {
+        {"the file's own committed changes",
+         [](ImportSafety& t) {
+             leaveInWal(t.db().toStdString(), "INSERT INTO bible_hindi VALUES ('\xE0\xA4\x89', 1, 1, '\xE0\xA4\x86')");
+         },
+         1},
+        {"another file's -wal cut short inside its first frame",
+         [](ImportSafety& t) { foreignWal(t, [](QByteArray& wal) { wal.truncate(32 + 24 + 100); }); }, 0},
+        {"another file's -wal whose first frame fails its checksum",
+         [](ImportSafety& t) { foreignWal(t, [](QByteArray& wal) { wal[32 + 24 + 200] = wal[32 + 24 + 200] ^ 1; }); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(db());
+        exec(database_, "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
+                        "CREATE TABLE bible_hindi (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
+                        "PRAGMA journal_mode=WAL");
+        c.prepare(*this);
+        ASSERT_GT(sizeOf(database_ + "-wal"), 0);
+        const ImportResult result = runImport({db(), "bible", q(path("good.osis.xml"))});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_FALSE(QFile::exists(db() + QStringLiteral("-wal")));
+        EXPECT_EQ(readRows(database_, "bible"), goodRows);
+        EXPECT_EQ(countRows(database_, "bible_hindi"), c.hindiRows);
+        QFile::remove(db() + QStringLiteral("-shm")); // the killed program's
+    }
 }
 
 TEST_F(ImportSafety, AnImportInWalModeEndsWithItsTablesInTheFileItself)
