@@ -652,7 +652,7 @@ TEST_F(ImportSafety, AFileInWalModeStaysInWalModeWhateverHappens)
         int exitCode;
     } cases[] = {
         {"a source that fails", {db(), "bible", "NoSuchModule"}, {}, 1},
-        // Over the 32 KB of the WAL index, inside the WAL.
+        // Inside the WAL, past the first pages of the new table.
         {"a file size limit", {db(), "bible", q(path("big.xml"))}, fileSizeLimit(96 * 1024), 1},
         {"a good import", {db(), "bible", q(path("good.osis.xml"))}, {}, 0},
     };
