@@ -9,8 +9,11 @@
 #include "store/Connection.h"
 #include "store/EditionSchema.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QtEndian>
 
 #include <sqlite3.h>
 
@@ -45,6 +48,157 @@ constexpr qint64 freeShareDivisor = 4;
 
 enum AutoVacuum { AutoVacuumNone = 0, AutoVacuumFull = 1, AutoVacuumIncremental = 2 };
 
+// The file SQLite opens for a name, asked of SQLite's own file layer: on POSIX it follows
+// symbolic links, also one to a file that does not exist yet, and puts the journal and the WAL
+// beside the file it found, not beside the link.
+QString sqliteFullPath(const QByteArray& encodedName)
+{
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs)
+        return QFile::decodeName(encodedName);
+    QByteArray full(vfs->mxPathname + 1, '\0');
+    const int rc = vfs->xFullPathname(vfs, encodedName.constData(), vfs->mxPathname + 1, full.data());
+    // SQLITE_OK_SYMLINK is a success too; on a failure the open reports what is wrong.
+    if ((rc & 0xff) != SQLITE_OK)
+        return QFile::decodeName(encodedName);
+    return QFile::decodeName(full.constData());
+}
+
+// SQLite's own rule: a journal is played back only when its first byte is not zero. An empty or
+// zeroed one (a kill just as the journal appeared, or a reader's journal emptied after playback)
+// holds no change.
+bool journalIsHot(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    QFile journal(path);
+    if (!journal.open(QIODevice::ReadOnly))
+        return true; // what cannot be read cannot be judged harmless
+    const QByteArray first = journal.read(1);
+    return !first.isEmpty() && first[0] != 0;
+}
+
+QByteArray fileHeader(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(100) : QByteArray();
+}
+
+// The page size a database header gives (bytes 16 and 17; 1 stands for 65536), or 0.
+quint32 databasePageSize(const QByteArray& header)
+{
+    if (header.size() < 100)
+        return 0;
+    const quint32 size = qFromBigEndian<quint16>(header.constData() + 16);
+    return size == 1 ? 65536 : size;
+}
+
+// A WAL as SQLite's recovery reads it: a 32-byte header (magic, format 3007000, page size,
+// checkpoint sequence, two salts, a checksum of the first 24 bytes), then frames of a 24-byte
+// header (page number, the database's size in pages on a commit frame, else 0, the two salts,
+// a checksum that runs on from the one before) and one page. Frames count from the first up to
+// the first that fails; only those up to the last commit frame among them are played back.
+struct WalContents {
+    quint32 pageSize = 0;
+    qint64 committedFrames = 0;
+};
+
+// The checksum runs over pairs of 32-bit words, read in the byte order the magic's low bit
+// names (1: big-endian).
+void walChecksum(bool bigEndian, const char* data, qsizetype size, quint32& s0, quint32& s1)
+{
+    for (qsizetype i = 0; i + 8 <= size; i += 8) {
+        const quint32 x0 = bigEndian ? qFromBigEndian<quint32>(data + i) : qFromLittleEndian<quint32>(data + i);
+        const quint32 x1 = bigEndian ? qFromBigEndian<quint32>(data + i + 4) : qFromLittleEndian<quint32>(data + i + 4);
+        s0 += x0 + s1;
+        s1 += x1 + s0;
+    }
+}
+
+WalContents readWal(const QString& path)
+{
+    WalContents contents;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return contents;
+    const QByteArray header = file.read(32);
+    if (header.size() < 32)
+        return contents;
+    const char* h = header.constData();
+    const quint32 magic = qFromBigEndian<quint32>(h);
+    const quint32 pageSize = qFromBigEndian<quint32>(h + 8);
+    if ((magic & 0xfffffffe) != 0x377f0682 || qFromBigEndian<quint32>(h + 4) != 3007000 || pageSize < 512 || pageSize > 65536
+        || (pageSize & (pageSize - 1)) != 0)
+        return contents;
+    const bool bigEndian = (magic & 1) != 0;
+    quint32 s0 = 0;
+    quint32 s1 = 0;
+    walChecksum(bigEndian, h, 24, s0, s1);
+    if (s0 != qFromBigEndian<quint32>(h + 24) || s1 != qFromBigEndian<quint32>(h + 28))
+        return contents;
+    contents.pageSize = pageSize;
+    const QByteArray salts = header.mid(16, 8);
+    for (qint64 frame = 1;; ++frame) {
+        const QByteArray bytes = file.read(24 + pageSize);
+        if (bytes.size() < 24 + qsizetype(pageSize))
+            break;
+        const char* f = bytes.constData();
+        if (qFromBigEndian<quint32>(f) == 0 || bytes.mid(8, 8) != salts)
+            break;
+        walChecksum(bigEndian, f, 8, s0, s1);
+        walChecksum(bigEndian, f + 24, pageSize, s0, s1);
+        if (s0 != qFromBigEndian<quint32>(f + 16) || s1 != qFromBigEndian<quint32>(f + 20))
+            break;
+        if (qFromBigEndian<quint32>(f + 4) != 0)
+            contents.committedFrames = frame;
+    }
+    return contents;
+}
+
+struct ConnectionCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+// The names of a database's tables, or nothing when they cannot be read.
+std::optional<QSet<QString>> tableNames(sqlite3* db)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'table'", -1, &raw, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    const Statement statement(raw);
+    QSet<QString> names;
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
+        names.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0))));
+    if (rc != SQLITE_DONE)
+        return std::nullopt;
+    return names;
+}
+
+// The tables of the file's own bytes, without any -wal: a read-only copy in memory, marked as a
+// rollback-journal file so that nothing looks for a WAL.
+std::optional<QSet<QString>> tablesOfFileAlone(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (bytes.size() < 100)
+        return std::nullopt;
+    bytes[18] = 1;
+    bytes[19] = 1;
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const Connection db(raw);
+    if (rc != SQLITE_OK || store::applyDefences(raw) != SQLITE_OK
+        || sqlite3_deserialize(raw, "main", reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), bytes.size(),
+                               SQLITE_DESERIALIZE_READONLY)
+               != SQLITE_OK)
+        return std::nullopt;
+    return tableNames(raw);
+}
+
 } // namespace
 
 QString failureOutcome()
@@ -52,12 +206,21 @@ QString failureOutcome()
     return leftBehind().isEmpty() ? QStringLiteral("Nothing was changed.") : leftBehind();
 }
 
-EditionWriter::EditionWriter(const QString& databasePath)
-    : path_(databasePath), encodedPath_(QFile::encodeName(databasePath)), existed_(QFileInfo::exists(databasePath))
+EditionWriter::EditionWriter(const QString& databasePath) : path_(databasePath)
 {
-    if (QFileInfo(databasePath).isDir())
+    // SQLite drops the separator and makes a file of that name.
+    if (databasePath.endsWith(QLatin1Char('/')) || databasePath.endsWith(QDir::separator()))
+        fail(QStringLiteral("%1 ends in a separator, so it names a folder, not a scripture file").arg(databasePath));
+    filePath_ = sqliteFullPath(QFile::encodeName(databasePath));
+    encodedPath_ = QFile::encodeName(filePath_);
+    existed_ = QFileInfo::exists(filePath_);
+    walExisted_ = QFileInfo::exists(walPath());
+    shmExisted_ = QFileInfo::exists(filePath_ + QStringLiteral("-shm"));
+    if (QFileInfo(filePath_).isDir())
         fail(QStringLiteral("%1 is a folder, not a scripture file").arg(databasePath));
     try {
+        if (existed_)
+            refuseForeignWal();
         open();
     } catch (...) {
         // No destructor runs for a writer that was never made.
@@ -73,8 +236,74 @@ EditionWriter::~EditionWriter()
     closeConnection();
 }
 
+void EditionWriter::refuseForeignWal()
+{
+    // SQLite plays any -wal beside a file into it at the first read, whatever file made it: a file
+    // copied over one that had a -wal gets that file's pages, and its own tables can be gone. So
+    // a -wal with committed changes is first read without writing anything: played back it must
+    // give a sound file that keeps every table the file has now. A -wal whose changes drop a
+    // table of the file is refused too; a program of one's own can play it back knowingly.
+    const WalContents wal = readWal(walPath());
+    if (wal.committedFrames == 0)
+        return;
+    auto refuse = [&](const QString& why) {
+        fail(QStringLiteral("%1: the %2 beside it does not belong to it (%3); opening the file would play it in, so "
+                            "pustakora-import does not. If this file was copied over another one, that file's -wal "
+                            "was left behind: move it away")
+                 .arg(path_, walPath(), why));
+    };
+    const quint32 pageSize = databasePageSize(fileHeader(filePath_));
+    // SQLite deletes a -wal beside an empty file; a -wal with commits never belongs to one.
+    if (pageSize == 0)
+        refuse(QStringLiteral("the file itself holds no pages"));
+    if (wal.pageSize != pageSize)
+        refuse(QStringLiteral("its pages are %1 bytes, the file's %2").arg(wal.pageSize).arg(pageSize));
+
+    // The WAL index in this process's memory (no -shm), no checkpoint at the close, no writes:
+    // the file and its -wal stay as they are.
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(encodedPath_.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const Connection db(raw);
+    if (rc != SQLITE_OK || store::applyDefences(raw) != SQLITE_OK
+        || sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK
+        || sqlite3_exec(raw, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA query_only=1", nullptr, nullptr, nullptr) != SQLITE_OK)
+        refuse(QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
+    sqlite3_stmt* check = nullptr;
+    QString finding;
+    if (sqlite3_prepare_v2(raw, "PRAGMA quick_check(1)", -1, &check, nullptr) == SQLITE_OK) {
+        const Statement statement(check);
+        if (sqlite3_step(check) == SQLITE_ROW)
+            finding = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
+    }
+    const int code = sqlite3_errcode(raw) & 0xff;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        fail(inUseMessage(path_));
+    if (finding != QLatin1String("ok"))
+        refuse(QStringLiteral("played back, it gives a damaged file: %1")
+                   .arg(finding.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(raw)) : finding.simplified()));
+    const std::optional<QSet<QString>> after = tableNames(raw);
+    const std::optional<QSet<QString>> before = tablesOfFileAlone(filePath_);
+    if (!after)
+        refuse(QString::fromUtf8(sqlite3_errmsg(raw)));
+    if (before) {
+        QStringList lost = (*before - *after).values();
+        if (!lost.isEmpty()) {
+            lost.sort();
+            refuse(QStringLiteral("played back, it takes away the tables %1").arg(lost.join(QStringLiteral(", "))));
+        }
+    }
+}
+
 void EditionWriter::open()
 {
+    // A file in WAL mode (or one with a -wal beside it, which SQLite plays in whatever the
+    // header says; an empty one counts as none) keeps its WAL index in this process's memory, not
+    // in a -shm file: a -shm takes 32 KB, which a nearly full disk may not have, and one that
+    // failed stays beside the file with an empty -wal. The exclusive lock this takes keeps
+    // readers out until the import ends, as the rollback journal's EXCLUSIVE transaction does.
+    const QByteArray header = fileHeader(filePath_);
+    const bool walMode = (header.size() >= 20 && header[18] == 2 && header[19] == 2) || QFileInfo(walPath()).size() > 0;
+
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(encodedPath_.constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -86,6 +315,8 @@ void EditionWriter::open()
     db_ = db;
     if (store::applyDefences(db_) != SQLITE_OK)
         failWithEngineMessage();
+    if (walMode)
+        exec("PRAGMA locking_mode=EXCLUSIVE");
     // A whole Bible's pages stay in memory until the commit writes them once.
     exec("PRAGMA cache_size=10000");
     // Debian's SQLite zeroes every freed page, which puts each page of a replaced table into the
@@ -196,9 +427,11 @@ void EditionWriter::refuseNonTable(const QString& table)
     const QByteArray name = table.toUtf8();
     sqlite3_bind_text(raw, 1, name.constData(), static_cast<int>(name.size()), SQLITE_STATIC);
     const int rc = sqlite3_step(raw);
-    if (rc == SQLITE_ROW)
-        fail(QStringLiteral("%1: %2 is a %3 there, not a table; pustakora-import replaces only tables")
-                 .arg(path_, table, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)))));
+    if (rc == SQLITE_ROW) {
+        const bool index = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)), "index") == 0;
+        fail(QStringLiteral("%1: %2 is %3 there, not a table; pustakora-import replaces only tables")
+                 .arg(path_, table, index ? QStringLiteral("an index") : QStringLiteral("a view")));
+    }
     if (rc != SQLITE_DONE)
         failWithEngineMessage();
 }
@@ -253,6 +486,23 @@ void EditionWriter::commit()
     committed_ = true;
     if (largeShare && autoVacuum_ == AutoVacuumNone)
         compactAfterCommit(freePages * pageSize);
+    if (wal_)
+        checkpointAfterCommit();
+}
+
+void EditionWriter::checkpointAfterCommit()
+{
+    // In WAL mode the commit lives in the -wal until a checkpoint copies it into the file; the
+    // file copied alone is damaged until then. TRUNCATE also empties the -wal, which the close
+    // then removes. Nothing here may throw: the import is committed.
+    int walFrames = 0;
+    int copiedFrames = 0;
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &walFrames, &copiedFrames) == SQLITE_OK)
+        return;
+    notes_ << QStringLiteral("the tables are written into %1 but could not be copied into %2 yet (%3); keep the two "
+                             "files together (%2 alone is damaged without it): the next run of pustakora-import on %2 "
+                             "copies them in")
+                  .arg(walPath(), path_, QString::fromUtf8(sqlite3_errmsg(db_)));
 }
 
 void EditionWriter::compactAfterCommit(qint64 freeBytes)
@@ -270,13 +520,14 @@ void EditionWriter::compactAfterCommit(qint64 freeBytes)
     if (rc == SQLITE_OK)
         return;
     const QString reason = QString::fromUtf8(sqlite3_errmsg(db_));
-    note_ = QStringLiteral("the tables are written, but the %1 MB of free space in %2 could not be given back (%3); "
-                           "the next import into it tries again")
-                .arg(static_cast<double>(freeBytes) / (1024 * 1024), 0, 'f', 1)
-                .arg(path_, reason);
+    QString note = QStringLiteral("the tables are written, but the %1 MB of free space in %2 could not be given back (%3); "
+                                  "the next import into it tries again")
+                       .arg(static_cast<double>(freeBytes) / (1024 * 1024), 0, 'f', 1)
+                       .arg(path_, reason);
     const QString left = wal_ ? QString() : undo(committed);
     if (!left.isEmpty())
-        note_ += QStringLiteral(". ") + left;
+        note += QStringLiteral(". ") + left;
+    notes_ << note;
 }
 
 QString EditionWriter::undo(const FileState& expected)
@@ -286,20 +537,23 @@ QString EditionWriter::undo(const FileState& expected)
     closeConnection();
 
     if (!existed_) {
-        // The file was made by this run, which did not finish: leave no trace of it.
-        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-            QFile::remove(path_ + QLatin1String(suffix));
-        if (QFileInfo::exists(path_) || QFileInfo::exists(journalPath()))
+        // The file was made by this run, which did not finish: leave no trace of it. What was
+        // beside it before is not this run's.
+        QFile::remove(filePath_);
+        QFile::remove(journalPath());
+        if (!walExisted_)
+            QFile::remove(walPath());
+        if (!shmExisted_)
+            QFile::remove(filePath_ + QStringLiteral("-shm"));
+        if (QFileInfo::exists(filePath_) || !leftBeside().isEmpty())
             return QStringLiteral("%1 was made by this run and could not be removed again").arg(path_);
         return {};
     }
-    // In WAL mode the file itself is not written before the commit; and with no record of the
-    // file, nothing was written yet.
-    if (wal_ || expected.size < 0)
-        return {};
 
     QString reason;
-    if (QFileInfo::exists(journalPath()) || fileState() != expected) {
+    // In WAL mode the file itself is not written before the commit; and with no record of the
+    // file, nothing was written yet.
+    if (!wal_ && expected.size >= 0 && (journalIsHot(journalPath()) || fileState() != expected)) {
         // A write that failed half-way (a full disk) can leave the engine unable to roll back
         // in place: the journal is then hot, and the next connection to read the file plays it
         // back, truncates the file and deletes the journal.
@@ -313,9 +567,16 @@ QString EditionWriter::undo(const FileState& expected)
         }
         sqlite3_close_v2(db);
     }
-    const bool journalLeft = QFileInfo::exists(journalPath());
-    if (!journalLeft && fileState() == expected)
-        return {};
+    const bool journalLeft = journalIsHot(journalPath());
+    const bool asItWas = wal_ || expected.size < 0 || fileState() == expected;
+    if (!journalLeft && asItWas) {
+        const QStringList left = leftBeside();
+        if (left.isEmpty())
+            return {};
+        return QStringLiteral("%1 is as it was, but this run left %2 beside it; it holds nothing of the file and "
+                              "can be deleted.")
+            .arg(path_, left.join(QStringLiteral(" and ")));
+    }
     if (reason.isEmpty())
         reason = QStringLiteral("it differs from what it was");
     if (!journalLeft)
@@ -326,10 +587,23 @@ QString EditionWriter::undo(const FileState& expected)
         .arg(path_, reason, journalPath());
 }
 
+QStringList EditionWriter::leftBeside() const
+{
+    QStringList left;
+    if (journalIsHot(journalPath()))
+        left << journalPath();
+    if (!walExisted_ && QFileInfo::exists(walPath()))
+        left << walPath();
+    const QString shm = filePath_ + QStringLiteral("-shm");
+    if (!shmExisted_ && QFileInfo::exists(shm))
+        left << shm;
+    return left;
+}
+
 EditionWriter::FileState EditionWriter::fileState() const
 {
     FileState state;
-    QFile file(path_);
+    QFile file(filePath_);
     if (!file.open(QIODevice::ReadOnly))
         return state;
     state.size = file.size();
@@ -339,7 +613,12 @@ EditionWriter::FileState EditionWriter::fileState() const
 
 QString EditionWriter::journalPath() const
 {
-    return path_ + QStringLiteral("-journal");
+    return filePath_ + QStringLiteral("-journal");
+}
+
+QString EditionWriter::walPath() const
+{
+    return filePath_ + QStringLiteral("-wal");
 }
 
 } // namespace import

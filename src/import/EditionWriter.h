@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <string>
@@ -47,8 +48,8 @@ public:
     // Commits, and gives back the free pages when they are a large share of the file.
     void commit();
     // After commit(): what the user should hear besides success (free space that could not be
-    // given back), or empty.
-    const QString& note() const { return note_; }
+    // given back, a WAL that could not be copied into the file), one line each.
+    const QStringList& notes() const { return notes_; }
 
     sqlite3* handle() const { return db_; }
 
@@ -61,6 +62,7 @@ private:
         bool operator==(const FileState&) const = default;
     };
 
+    void refuseForeignWal();
     void open();
     void closeConnection();
     void exec(const char* sql);
@@ -70,21 +72,32 @@ private:
     void refuseDamagedFile();
     void refuseNonTable(const QString& table);
     void compactAfterCommit(qint64 freeBytes);
+    void checkpointAfterCommit();
     // Rolls back and checks the file against `expected`; the text says what is left when it
     // could not be put back, empty when it was.
     QString undo(const FileState& expected);
     FileState fileState() const;
     QString journalPath() const;
+    QString walPath() const;
+    // What this run leaves beside the file that was not there before: a journal that would be
+    // played back, a -wal or -shm it made.
+    QStringList leftBeside() const;
 
+    // The name the user gave, for messages.
     QString path_;
+    // The file SQLite writes, and whose journal and WAL sit beside it: the name resolved the
+    // way SQLite resolves it (on POSIX, symbolic links followed).
+    QString filePath_;
     QByteArray encodedPath_;
-    bool existed_;
+    bool existed_ = false;
+    bool walExisted_ = false;
+    bool shmExisted_ = false;
     sqlite3* db_ = nullptr;
     bool wal_ = false;
     int autoVacuum_ = 0;
     std::optional<FileState> before_;
     bool committed_ = false;
-    QString note_;
+    QStringList notes_;
 };
 
 // The last line of a failed run's message: "Nothing was changed." when the file is as it was,

@@ -38,6 +38,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <thread>
 
 namespace {
@@ -408,6 +409,16 @@ const std::vector<Row> goodRows{{"Kejadian", 1, 1, "In the beginning."}, {"Kejad
 // A failed import's last line, once the file is back as it was.
 const QString nothingChanged = QStringLiteral("\nNothing was changed.\n");
 
+// SQLite follows a symbolic link and keeps the journal beside the file it points to: a link in
+// another folder, by a relative path, to the test's database.
+std::string linkToDatabase(ImportSafety& t)
+{
+    QDir().mkpath(t.q(t.path("elsewhere")));
+    const std::string link = t.path("elsewhere/link.db");
+    EXPECT_TRUE(QFile::link(QStringLiteral("../holybible test.db"), t.q(link)));
+    return link;
+}
+
 TEST_F(ImportSafety, AFileSizeLimitLeavesTheFileAsItWasWhereverItStrikes)
 {
     // The replaced table fills most of the file, so the journal of its pages is nearly as long
@@ -422,6 +433,7 @@ TEST_F(ImportSafety, AFileSizeLimitLeavesTheFileAsItWasWhereverItStrikes)
     ASSERT_EQ(runImport({db(), "bible", q(path("big.xml"))}).exitCode, 0);
     const qint64 finished = sizeOf(database_);
     ASSERT_GT(finished, original + 32768);
+    const std::string link = linkToDatabase(*this);
 
     const struct {
         const char* where;
@@ -432,18 +444,22 @@ TEST_F(ImportSafety, AFileSizeLimitLeavesTheFileAsItWasWhereverItStrikes)
         {"inside the table's pages, past the old end of the file", original + 16384},
         {"at the commit's last page", finished - 1},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.where);
-        QFile::remove(db());
-        ASSERT_TRUE(QFile::copy(q(pristine), db()));
-        const QByteArray before = fileHash(database_);
-        const ImportResult result = runImport({{db(), "bible", q(path("big.xml"))}, {}, fileSizeLimit(c.limit), {}});
-        EXPECT_FALSE(result.crashed);
-        // A database error names the file and the engine's message.
-        expectUnchanged(result, before,
-                        "^pustakora-import: " + QRegularExpression::escape(db())
-                            + ": (database or disk is full|disk I/O error)\\nNothing was changed\\.\\n$");
-        EXPECT_EQ(sizeOf(database_), original);
+    for (const std::string& name : {database_, link}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(name + ": " + c.where);
+            QFile::remove(db());
+            ASSERT_TRUE(QFile::copy(q(pristine), db()));
+            const QByteArray before = fileHash(database_);
+            const ImportResult result = runImport({{q(name), "bible", q(path("big.xml"))}, {}, fileSizeLimit(c.limit), {}});
+            EXPECT_FALSE(result.crashed);
+            // A database error names the file and the engine's message.
+            expectUnchanged(result, before,
+                            "^pustakora-import: " + QRegularExpression::escape(q(name))
+                                + ": (database or disk is full|disk I/O error)\\nNothing was changed\\.\\n$");
+            EXPECT_EQ(sizeOf(database_), original);
+            EXPECT_TRUE(QFileInfo(q(link)).isSymLink());
+            EXPECT_EQ(leftBeside(link), QStringList());
+        }
     }
 }
 
@@ -452,30 +468,38 @@ TEST_F(ImportSafety, AFileThatCannotBePutBackYetSaysSoAndWhatRepairsIt)
     // The kept table comes first and the replaced one last. The journal, the replaced table's
     // pages, fits under a limit that the end of the file is over: writing the new table fails
     // there, and so does putting the old pages back.
-    QFile::remove(db());
-    exec(database_, fillSql("bible_hindi", 2500).c_str());
-    exec(database_, fillSql("bible", 500).c_str());
     writeFile(path("big.xml"), bigZefania(60));
-    const QByteArray before = fileHash(database_);
-    const qint64 original = sizeOf(database_);
+    const std::string link = linkToDatabase(*this);
+    for (const std::string& name : {database_, link}) {
+        SCOPED_TRACE(name);
+        QFile::remove(db());
+        exec(database_, fillSql("bible_hindi", 2500).c_str());
+        exec(database_, fillSql("bible", 500).c_str());
+        const QByteArray before = fileHash(database_);
+        const qint64 original = sizeOf(database_);
 
-    const ImportResult result = runImport({{db(), "bible", q(path("big.xml"))}, {}, fileSizeLimit(original - 16384), {}});
-    EXPECT_FALSE(result.crashed);
-    EXPECT_EQ(result.exitCode, 1);
-    const QString journal = db() + QStringLiteral("-journal");
-    EXPECT_EQ(result.err, QStringLiteral("pustakora-import: %1: disk I/O error\n"
-                                         "%1 could not be put back yet (disk I/O error). What it held before is kept in "
-                                         "%2: do not delete that file. Once the file can be written again (room on the "
-                                         "disk), run pustakora-import on it again: before it writes anything, it puts the "
-                                         "file back as it was.\n")
-                              .arg(db(), journal));
-    EXPECT_TRUE(QFile::exists(journal));
+        const ImportResult result
+            = runImport({{q(name), "bible", q(path("big.xml"))}, {}, fileSizeLimit(original - 16384), {}});
+        EXPECT_FALSE(result.crashed);
+        EXPECT_EQ(result.exitCode, 1);
+        // The journal is beside the file itself, not beside a link to it.
+        const QString journal = db() + QStringLiteral("-journal");
+        EXPECT_EQ(result.err,
+                  QStringLiteral("pustakora-import: %1: disk I/O error\n"
+                                 "%1 could not be put back yet (disk I/O error). What it held before is kept in "
+                                 "%2: do not delete that file. Once the file can be written again (room on the "
+                                 "disk), run pustakora-import on it again: before it writes anything, it puts the "
+                                 "file back as it was.\n")
+                      .arg(q(name), journal));
+        EXPECT_TRUE(QFile::exists(journal));
 
-    // What the message says repairs it: a run on the file, even one that fails on its source.
-    const ImportResult repair = runImport({db(), "bible", "NoSuchModule"});
-    EXPECT_TRUE(repair.err.endsWith(nothingChanged)) << repair.err.toStdString();
-    EXPECT_EQ(fileHash(database_), before);
-    EXPECT_EQ(leftBeside(database_), QStringList());
+        // What the message says repairs it: a run on the file, even one that fails on its source.
+        const ImportResult repair = runImport({q(name), "bible", "NoSuchModule"});
+        EXPECT_TRUE(repair.err.endsWith(nothingChanged)) << repair.err.toStdString();
+        EXPECT_EQ(fileHash(database_), before);
+        EXPECT_EQ(leftBeside(database_), QStringList());
+        EXPECT_EQ(leftBeside(link), QStringList());
+    }
 }
 
 // A small filesystem of its own, where the test may mount one (root, or CAP_SYS_ADMIN).
@@ -631,7 +655,7 @@ TEST_F(ImportSafety, AFileInWalModeStaysInWalModeWhateverHappens)
         int exitCode;
     } cases[] = {
         {"a source that fails", {db(), "bible", "NoSuchModule"}, {}, 1},
-        // Over the 32 KB of the WAL index, inside the WAL.
+        // Inside the WAL, past the first pages of the new table.
         {"a file size limit", {db(), "bible", q(path("big.xml"))}, fileSizeLimit(96 * 1024), 1},
         {"a good import", {db(), "bible", q(path("good.osis.xml"))}, {}, 0},
     };
@@ -651,7 +675,8 @@ TEST_F(ImportSafety, AFileInWalModeStaysInWalModeWhateverHappens)
 }
 
 // Commits survive a power cut: FULL with a rollback journal, NORMAL in WAL mode; the reading
-// windows' own settings (synchronous off) are not the importer's.
+// windows' own settings (synchronous off) are not the importer's. In WAL mode the writer holds
+// the file alone, with its WAL index in memory, so it leaves no -shm.
 TEST_F(ImportSafety, TheWriterCommitsDurablyBehindTheDefencesInTheFilesOwnJournalMode)
 {
     const struct {
@@ -659,9 +684,10 @@ TEST_F(ImportSafety, TheWriterCommitsDurablyBehindTheDefencesInTheFilesOwnJourna
         const char* prepare;
         const char* synchronous;
         const char* journalMode;
+        const char* lockingMode;
     } cases[] = {
-        {"rollback journal", "PRAGMA journal_mode=DELETE", "2", "delete"},
-        {"WAL", "PRAGMA journal_mode=WAL", "1", "wal"},
+        {"rollback journal", "PRAGMA journal_mode=DELETE", "2", "delete", "normal"},
+        {"WAL", "PRAGMA journal_mode=WAL", "1", "wal", "exclusive"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -674,7 +700,7 @@ TEST_F(ImportSafety, TheWriterCommitsDurablyBehindTheDefencesInTheFilesOwnJourna
             {"load_extension", "0"},
             {"cell_size_check", "1"},
             {"cache_size", "10000"},
-            {"locking_mode", "normal"},
+            {"locking_mode", c.lockingMode},
             {"synchronous", c.synchronous},
             {"journal_mode", c.journalMode},
             {"foreign_keys", "0"},
@@ -694,6 +720,13 @@ TEST_F(ImportSafety, CraftedFilesAreRefusedClearlyOrWrittenWithoutHarm)
          ": bible is a view there, not a table; pustakora-import replaces only tables\\nNothing was changed\\.\\n$"},
         {"a corrupt page", crafted::corruptPage,
          " is damaged \\(.+\\); pustakora-import writes only into a sound scripture file\\nNothing was changed\\.\\n$"},
+        {"a table name that belongs to an index",
+         [](const std::string& file) {
+             crafted::execOn(file, std::string(crafted::hindiTable)
+                                       + "CREATE TABLE verses (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
+                                         "CREATE INDEX bible ON verses (Book);");
+         },
+         ": bible is an index there, not a table; pustakora-import replaces only tables\\nNothing was changed\\.\\n$"},
         {"a trigger on another table", crafted::triggerOnAnotherTable, ""},
     };
     for (const auto& c : cases) {
@@ -760,6 +793,292 @@ TEST_F(ImportSafety, TenSmallImportsAfterALargeTableLeaveTheFileSmall)
         EXPECT_EQ(readRows(file, "bible"), goodRows);
         EXPECT_EQ(countRows(file, "bible_hindi"), 1);
     }
+}
+
+// The file as it is and what lies beside it: a failed run that says "Nothing was changed." must
+// leave all of it as it found it.
+QByteArray fileAndBeside(const std::string& database)
+{
+    QByteArray all = fileHash(database);
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        all += ' ' + QByteArray(suffix) + '=' + fileHash(database + suffix);
+    return all;
+}
+
+TEST_F(ImportSafety, AnEmptyOrZeroedJournalIsNoChangeLeftBehind)
+{
+    // SQLite plays back a journal only when its first byte is not zero: an empty one (a kill just
+    // as the journal appeared) or a zeroed one (the reading program's, played back) holds nothing.
+    const struct {
+        const char* name;
+        QByteArray journal;
+    } cases[] = {
+        {"an empty journal", QByteArray()},
+        {"a journal with a zeroed header", QByteArray(512, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(database_ + "-journal", c.journal);
+        const QByteArray before = fileAndBeside(database_);
+        for (int run = 0; run < 2; ++run) {
+            const ImportResult result = runImport({db(), "bible", "NoSuchModule"});
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_TRUE(result.err.endsWith(nothingChanged)) << result.err.toStdString();
+            EXPECT_EQ(fileAndBeside(database_), before);
+        }
+    }
+    const ImportResult result = runImport({db(), "bible", q(path("good.osis.xml"))});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(readRows(database_, "bible"), goodRows);
+    EXPECT_EQ(leftBeside(database_), QStringList());
+}
+
+TEST_F(ImportSafety, AfterAKillAndTheReadersPlaybackAFailedRunChangesNothing)
+{
+    const QByteArray before = fileHash(database_);
+    EXPECT_TRUE(signalledImport(*this, SIGKILL).crashed);
+    {
+        store::Connection reader(database_, store::LockingMode::Exclusive);
+        store::Query query(reader);
+        query.setStatement(store::verseSearchStatement("bible", store::PassageRequest{}));
+        query.open();
+    }
+    ASSERT_EQ(fileHash(database_), before);
+    ASSERT_TRUE(QFile::exists(db() + QStringLiteral("-journal")));
+    const ImportResult result = runImport({db(), "bible", "NoSuchModule"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.endsWith(nothingChanged)) << result.err.toStdString();
+    EXPECT_EQ(fileHash(database_), before);
+}
+
+TEST_F(ImportSafety, ALinkToAFileNotYetThereIsKeptAndNothingIsLeftAtItsTarget)
+{
+    QDir().mkpath(q(path("elsewhere")));
+    const std::string link = path("elsewhere/new.db");
+    ASSERT_TRUE(QFile::link(QStringLiteral("../made.db"), q(link)));
+    const ImportResult failed = runImport({q(link), "bible", "NoSuchModule"});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.err.endsWith(nothingChanged)) << failed.err.toStdString();
+    EXPECT_TRUE(QFileInfo(q(link)).isSymLink());
+    EXPECT_EQ(QDir(q(dir_.path())).entryList({"made.db*"}, QDir::Files | QDir::System), QStringList());
+    EXPECT_EQ(QDir(q(path("elsewhere"))).entryList(QDir::Files | QDir::System), QStringList{"new.db"});
+
+    // The same link then takes a good import: the file is made at its target.
+    const ImportResult made = runImport({q(link), "bible", q(path("good.osis.xml"))});
+    EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
+    EXPECT_TRUE(QFileInfo(q(link)).isSymLink());
+    EXPECT_EQ(readRows(path("made.db"), "bible"), goodRows);
+}
+
+TEST_F(ImportSafety, AFileInWalModeWithLittleRoomLeavesNothingBesideIt)
+{
+    // Less room than the 32 KB of a -shm file, more than the file and its first WAL pages.
+    writeFile(path("big.xml"), bigZefania(40));
+    SmallFilesystem disk(256 * 1024);
+    const struct {
+        const char* name;
+        bool onSmallDisk;
+        std::function<void()> childSetup;
+    } cases[] = {
+        {"a file size limit", false, fileSizeLimit(24 * 1024)},
+        {"a nearly full filesystem", true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.onSmallDisk) {
+            if (!disk.mounted()) {
+                std::cerr << disk.whyNot() << '\n';
+                continue;
+            }
+            database_ = disk.file("holybible test.db");
+        }
+        exec(database_, "PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS bible (Book TEXT, Chapter INTEGER, "
+                        "Versecount INTEGER, verse TEXT)");
+        if (c.onSmallDisk) {
+            // Fill the filesystem up to 24 KB.
+            writeFile(disk.file("filler"), QByteArray(disk.freeBytes() - 24 * 1024, 'x'));
+            ASSERT_LT(disk.freeBytes(), 32 * 1024);
+        }
+        const QByteArray before = fileHash(database_);
+        const ImportResult result = runImport({{db(), "bible", q(path("big.xml"))}, {}, c.childSetup, {}});
+        expectUnchanged(result, before,
+                        "^pustakora-import: " + QRegularExpression::escape(db())
+                            + ": (database or disk is full|disk I/O error)\\nNothing was changed\\.\\n$");
+        EXPECT_EQ(journalModeBytes(database_), QByteArray("\x02\x02"));
+    }
+}
+
+// Leaves what `sql` writes into `database` in its -wal only, as a killed program would: the
+// connection closes without copying it into the file.
+void leaveInWal(const std::string& database, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(ImportSafety, AWalLeftByAnotherFileIsRefusedAndNothingIsPlayedIn)
+{
+    // Copying a file without its -wal over one that had a -wal leaves the old -wal beside the new
+    // file; SQLite would play it in at the first read.
+    const struct {
+        const char* name;
+        const char* fileMode;
+        const char* otherFile; // made in WAL mode, its changes left in its -wal
+        const char* why;       // a regular expression
+    } cases[] = {
+        {"a whole other file's -wal, in WAL mode", "PRAGMA journal_mode=WAL",
+         "CREATE TABLE notes (note TEXT); INSERT INTO notes VALUES ('catatan')",
+         "played back, it takes away the tables bible, bible_hindi"},
+        {"the same beside a file with a rollback journal", "PRAGMA journal_mode=DELETE",
+         "CREATE TABLE notes (note TEXT); INSERT INTO notes VALUES ('catatan')",
+         "played back, it takes away the tables bible, bible_hindi"},
+        {"a -wal of pages of another size", "PRAGMA journal_mode=WAL",
+         "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
+         "CREATE TABLE bible_hindi (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
+         "INSERT INTO bible VALUES ('Kejadian', 1, 1, 'lain')",
+         "its pages are 1024 bytes, the file's 4096"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(database_, c.fileMode);
+        const std::string other = path("other.db");
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(q(other + suffix));
+        exec(other,
+             std::strstr(c.why, "1024") ? "PRAGMA page_size=1024; PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=WAL");
+        leaveInWal(other, c.otherFile);
+        QFile::remove(db() + QStringLiteral("-wal"));
+        ASSERT_TRUE(QFile::copy(q(other + "-wal"), db() + QStringLiteral("-wal")));
+        const QByteArray before = fileAndBeside(database_);
+
+        const ImportResult result = runImport({db(), "bible", q(path("good.osis.xml"))});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.contains(QRegularExpression(
+            "^pustakora-import: " + QRegularExpression::escape(db()) + ": the " + QRegularExpression::escape(db() + "-wal")
+            + " beside it does not belong to it \\(" + c.why
+            + "\\); opening the file would play it in, so pustakora-import does not\\. If this file was copied over "
+              "another one, that file's -wal was left behind: move it away\\nNothing was changed\\.\\n$")))
+            << result.err.toStdString();
+        EXPECT_EQ(fileAndBeside(database_), before);
+        QFile::remove(db() + QStringLiteral("-wal"));
+        EXPECT_EQ(countRows(database_, "bible"), 2);
+        EXPECT_EQ(countRows(database_, "bible_hindi"), 0);
+    }
+}
+
+// A -wal that another file left, changed as `damage` says, beside the test's database.
+void foreignWal(ImportSafety& t, const std::function<void(QByteArray&)>& damage)
+{
+    const std::string other = t.path("other.db");
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(t.q(other + suffix));
+    exec(other, "PRAGMA journal_mode=WAL");
+    leaveInWal(other, "CREATE TABLE notes (note TEXT); INSERT INTO notes VALUES ('catatan')");
+    QFile file(t.q(other + "-wal"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray wal = file.readAll();
+    damage(wal);
+    writeFile(t.db().toStdString() + "-wal", wal);
+}
+
+TEST_F(ImportSafety, AWalThatSQLiteWouldPlayInIsKeptAndOneItWouldNotIsNoHindrance)
+{
+    // A program killed before its checkpoint leaves its commits in the file's own -wal: the
+    // file's newest state, which the import keeps. A -wal whose frames fail their checks holds
+    // nothing SQLite would play in, whichever file it came from.
+    const struct {
+        const char* name;
+        std::function<void(ImportSafety&)> prepare;
+        qint64 hindiRows;
+    } cases[] = {
+        {"the file's own committed changes",
+         [](ImportSafety& t) {
+             leaveInWal(t.db().toStdString(), "INSERT INTO bible_hindi VALUES ('\xE0\xA4\x89', 1, 1, '\xE0\xA4\x86')");
+         },
+         1},
+        {"another file's -wal cut short inside its first frame",
+         [](ImportSafety& t) { foreignWal(t, [](QByteArray& wal) { wal.truncate(32 + 24 + 100); }); }, 0},
+        {"another file's -wal whose first frame fails its checksum",
+         [](ImportSafety& t) { foreignWal(t, [](QByteArray& wal) { wal[32 + 24 + 200] = wal[32 + 24 + 200] ^ 1; }); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(db());
+        exec(database_, "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
+                        "CREATE TABLE bible_hindi (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);"
+                        "PRAGMA journal_mode=WAL");
+        c.prepare(*this);
+        ASSERT_GT(sizeOf(database_ + "-wal"), 0);
+        const ImportResult result = runImport({db(), "bible", q(path("good.osis.xml"))});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_FALSE(QFile::exists(db() + QStringLiteral("-wal")));
+        EXPECT_EQ(readRows(database_, "bible"), goodRows);
+        EXPECT_EQ(countRows(database_, "bible_hindi"), c.hindiRows);
+        QFile::remove(db() + QStringLiteral("-shm")); // the killed program's
+    }
+}
+
+TEST_F(ImportSafety, AnImportInWalModeEndsWithItsTablesInTheFileItself)
+{
+    exec(database_, "PRAGMA journal_mode=WAL");
+    exec(database_, fillSql("bible_hindi", 2500).c_str());
+    writeFile(path("big.xml"), bigZefania(60));
+    const qint64 original = sizeOf(database_);
+
+    // Room for the -wal, which holds only the new table, not for the file it is copied into.
+    const ImportResult limited
+        = runImport({{db(), "bible", q(path("big.xml"))}, {}, fileSizeLimit(original + 128 * 1024), {}});
+    EXPECT_EQ(limited.exitCode, 0) << limited.err.toStdString();
+    const QString wal = db() + QStringLiteral("-wal");
+    EXPECT_TRUE(limited.err.contains(QRegularExpression(
+        "^pustakora-import: note: the tables are written into " + QRegularExpression::escape(wal)
+        + " but could not be copied into " + QRegularExpression::escape(db())
+        + " yet \\((database or disk is full|disk I/O error)\\); keep the two files together \\("
+        + QRegularExpression::escape(db()) + " alone is damaged without it\\): the next run of pustakora-import on "
+        + QRegularExpression::escape(db()) + " copies them in\\n$")))
+        << limited.err.toStdString();
+    EXPECT_TRUE(QFile::exists(wal));
+
+    // The next run, even one that fails, copies them in; then the file alone holds them.
+    const ImportResult next = runImport({db(), "bible_china", "NoSuchModule"});
+    EXPECT_TRUE(next.err.endsWith(nothingChanged)) << next.err.toStdString();
+    EXPECT_EQ(leftBeside(database_), QStringList());
+    const std::string copy = path("copied alone.db");
+    ASSERT_TRUE(QFile::copy(db(), q(copy)));
+    EXPECT_EQ(countRows(copy, "bible"), 3000);
+    EXPECT_EQ(countRows(copy, "bible_hindi"), 2500);
+
+    // Without a limit the import ends with its tables in the file and nothing beside it.
+    ASSERT_EQ(runImport({db(), "bible", q(path("good.osis.xml"))}).exitCode, 0);
+    EXPECT_EQ(leftBeside(database_), QStringList());
+    QFile::remove(q(copy));
+    ASSERT_TRUE(QFile::copy(db(), q(copy)));
+    EXPECT_EQ(readRows(copy, "bible"), goodRows);
+}
+
+TEST_F(ImportSafety, DoubleDashEndsTheOptions)
+{
+    const ImportResult named = runImport({"--", db(), "bible", "--NoSuchModule"});
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_TRUE(named.err.startsWith("pustakora-import: no SWORD module, file or folder named --NoSuchModule ("))
+        << named.err.toStdString();
+
+    const ImportResult good = runImport({"--book", "1", "Awal", db(), "--", "bible", q(path("good.osis.xml"))});
+    EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
+    EXPECT_EQ(readRows(database_, "bible"),
+              (std::vector<Row>{{"Awal", 1, 1, "In the beginning."}, {"Awal", 1, 2, "The earth."}}));
+}
+
+TEST_F(ImportSafety, ADatabaseNameEndingInASeparatorNamesAFolder)
+{
+    const ImportResult result = runImport({q(path("made/")), "bible", q(path("good.osis.xml"))});
+    EXPECT_EQ(result.err, "pustakora-import: " + q(path("made/"))
+                              + " ends in a separator, so it names a folder, not a scripture file\nNothing was changed.\n");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_FALSE(QFileInfo::exists(q(path("made"))));
 }
 
 } // namespace

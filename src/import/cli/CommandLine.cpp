@@ -40,8 +40,14 @@ TableRequest parseRequest(const QStringList& words, const QString& where)
     TableRequest request;
     request.where = where;
     QStringList positional;
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString& word = words[i];
+        // After "--" every word is a name, even one that begins with "--".
+        if (optionsEnded) {
+            positional << word;
+            continue;
+        }
         auto value = [&](const char* option) -> QString {
             if (i + 1 >= words.size())
                 fail(QStringLiteral("%1%2 needs a value").arg(where, QLatin1String(option)));
@@ -60,6 +66,8 @@ TableRequest parseRequest(const QStringList& words, const QString& where)
             request.anyTable = true;
         } else if (word == QLatin1String("--all-books")) {
             request.allBooks = true;
+        } else if (word == QLatin1String("--")) {
+            optionsEnded = true;
         } else if (word.startsWith(QLatin1String("--"))) {
             fail(QStringLiteral("%1unknown option %2").arg(where, word));
         } else {
@@ -166,7 +174,8 @@ Invocation parseCommandLine(const QStringList& arguments)
     Invocation invocation;
     if (arguments.isEmpty())
         fail(QStringLiteral("no DATABASE, TABLE and SOURCE given"));
-    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+    const QStringList options = arguments.mid(0, arguments.indexOf(QLatin1String("--")));
+    if (options.contains(QLatin1String("--help")) || options.contains(QLatin1String("-h"))) {
         invocation.mode = Invocation::Mode::Help;
         return invocation;
     }
@@ -192,7 +201,12 @@ Invocation parseCommandLine(const QStringList& arguments)
             ++i;
         else if (words[i] == QLatin1String("--book"))
             i += 2;
-        else if (!words[i].startsWith(QLatin1String("--"))) {
+        else if (words[i] == QLatin1String("--")) {
+            // The names follow; the "--" stays for parseRequest, which then takes no more options.
+            if (i + 1 < words.size())
+                firstName = i + 1;
+            break;
+        } else if (!words[i].startsWith(QLatin1String("--"))) {
             firstName = i;
             break;
         }
@@ -282,6 +296,8 @@ Options:
                             comment; relative paths are relative to MAPFILE's folder.
   --list                    List the installed SWORD Bible modules with their language and
                             description.
+  --                        Ends the options: the words after it are names, even one that
+                            begins with --.
 
 Exit status: 0 on success, 1 on any error, 2 for a wrong command line, 130 when interrupted.
 )")

@@ -127,8 +127,8 @@ int runInvocation(const Invocation& invocation, QTextStream& out, QTextStream& e
 
     const QString tables = requests.size() == 1 ? requests.front().table : QStringLiteral("%1 tables").arg(requests.size());
     out << summaryLine(tables, invocation.database, total.rows, total.books, total.chapters, progress.seconds());
-    if (!writer.note().isEmpty())
-        err << "pustakora-import: note: " << writer.note() << '\n';
+    for (const QString& line : writer.notes())
+        err << "pustakora-import: note: " << line << '\n';
     return 0;
 }
 
