@@ -32,6 +32,9 @@ chmod +x "$work/bin/xdg-open"
 mkdir -p "$(dirname "$database")"
 rm -f "$database"
 sqlite3 "$database" < "$(dirname "$0")/fixture.sql"
+# As an import may leave it: in WAL mode, which the windows' connection settings turn into a
+# rollback journal with their first lookup.
+sqlite3 "$database" "PRAGMA journal_mode=WAL" > /dev/null
 
 # Waits (bounded) for a visible window whose title is exactly $1; prints its id.
 window() {
@@ -98,6 +101,9 @@ for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "the program did not end after the farewell"
 wait "$pid" || fail "the program exited with an error"
 pid=""
+# Every window's connection is closed as the program ends: nothing is left beside the file.
+left=$(find "$(dirname "$database")" -maxdepth 1 -name "$(basename "$database")-*")
+[ -z "$left" ] || fail "left beside the scripture file: $left"
 
 for _ in $(seq 50); do [ "$(wc -l < "$work/pages.log" 2>/dev/null || echo 0)" -ge 2 ] && break; sleep 0.1; done
 printf '%s\n' "https://www.youtube.com/@TelvoranLAB" "https://telvoranlab.example/toko" > "$work/pages.expected"
