@@ -53,7 +53,7 @@ QString failureOutcome()
 }
 
 EditionWriter::EditionWriter(const QString& databasePath)
-    : path_(databasePath), encodedPath_(QFile::encodeName(databasePath)), existed_(QFileInfo::exists(databasePath))
+    : path_(databasePath), encodedPath_(databasePath.toUtf8()), existed_(QFileInfo::exists(databasePath))
 {
     if (QFileInfo(databasePath).isDir())
         fail(QStringLiteral("%1 is a folder, not a scripture file").arg(databasePath));

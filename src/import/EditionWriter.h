@@ -77,6 +77,8 @@ private:
     QString journalPath() const;
 
     QString path_;
+    // SQLite takes UTF-8 file names on every system (on Windows, not the ANSI code page that
+    // QFile::encodeName gives).
     QByteArray encodedPath_;
     bool existed_;
     sqlite3* db_ = nullptr;
