@@ -229,7 +229,8 @@ public:
         key_ = dynamic_cast<sword::VerseKey*>(keyOwner_.get());
         if (!key_)
             throw ImportError(QStringLiteral("SWORD module %1 is not arranged by verse").arg(name).toStdString());
-        key_->setIntros(false);
+        // Intros on: verse 0 of each chapter is read too, for its count.
+        key_->setIntros(true);
         key_->setAutoNormalize(false);
         // The module reads from this key itself: moving it moves the module, with no copy of
         // the key made and destroyed for every verse.
@@ -252,6 +253,7 @@ public:
     BookReader& operator=(const BookReader&) = delete;
 
     const sword::VersificationMgr::System& system() const { return *system_; }
+    int verseZeroTextsLeftOut() const { return verseZeroTextsLeftOut_; }
 
     // Reads one entry, so that the module opens its files for that book now, on this thread.
     void touch(int book)
@@ -269,10 +271,18 @@ public:
             const QString englishName = toQString(book->getLongName());
             if (onBook)
                 onBook(englishName);
-            SourceBook target{osisId, canonIndexOfOsisId(osisId), englishName, {}};
+            SourceBook target{osisId, canonIndexOfOsisId(osisId), englishName, {}, name_ + QLatin1Char(' ') + osisId, false};
             BookBuilder builder(target);
             std::string previous;
             for (int chapter = 1; chapter <= book->getChapterMax(); ++chapter) {
+                // Verse 0 holds the chapter's start and its title (a psalm's superscription):
+                // not a verse, as an OSIS file's Ps.3.0 is not; text there is counted for a note.
+                position(*key_, b, chapter, 0);
+                if (const char* title = module_.getRawEntry(); title && *title) {
+                    auto where = [&] { return QStringLiteral("%1 %2 %3:0").arg(name_, osisId).arg(chapter); };
+                    if (!text(title, where).isEmpty())
+                        ++verseZeroTextsLeftOut_;
+                }
                 for (int verse = 1; verse <= book->getVerseMax(chapter); ++verse) {
                     if (cancelled)
                         return;
@@ -341,6 +351,7 @@ private:
     std::unique_ptr<sword::VerseKey> previousKey_;
     const sword::VersificationMgr::System* system_ = nullptr;
     const bool osis_;
+    int verseZeroTextsLeftOut_ = 0;
 };
 
 } // namespace
@@ -409,6 +420,7 @@ ScriptureText SwordSource::read(const QString& name, const BookProgress& onBook)
 
     ScriptureText text;
     text.language = toQString(module->getLanguage());
+    text.verseZeroTextsLeftOut = first.verseZeroTextsLeftOut() + (second ? second->verseZeroTextsLeftOut() : 0);
     text.books = std::move(firstBooks);
     for (SourceBook& book : secondBooks)
         text.books.push_back(std::move(book));

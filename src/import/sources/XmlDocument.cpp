@@ -60,8 +60,13 @@ XmlKind xmlKindOf(const XmlDocument& document)
                      .arg(document.path, xml.name()));
         }
     }
-    cursor.checkWellFormed();
-    fail(QStringLiteral("%1 is neither OSIS nor Zefania XML: it has no root element").arg(document.path));
+    // A file that starts like XML gets the parser's place and words; for any other file they would
+    // only say that it is not XML at all ("Premature end of document").
+    const QByteArray head = document.bytes.left(64).trimmed();
+    if (head.startsWith('<') || head.startsWith("\xEF\xBB\xBF<") || declaresOtherEncoding(document.bytes))
+        cursor.checkWellFormed();
+    fail(QStringLiteral("%1 is not an OSIS or Zefania XML file, nor a USFM file (which starts with a \\ marker)")
+             .arg(document.path));
 }
 
 QString XmlCursor::where() const
