@@ -113,7 +113,7 @@ QString usfmText(const QString& name, const QByteArray& bytes)
     if (littleEndian || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder decoder(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
         QString text = decoder.decode(bytes.mid(2));
-        if (decoder.hasError())
+        if (decoder.hasError() || bytes.size() % 2 != 0 || !text.isValidUtf16())
             fail(QStringLiteral("%1: not UTF-16 text, though it starts with a UTF-16 byte order mark (save it as UTF-8)")
                      .arg(name));
         return QChar(0xFEFF) + text;
