@@ -65,7 +65,7 @@ TEST_F(ImportInputs, ANewTestamentModuleWithoutSourceTypeIsReadAsOsis)
               (std::vector<Row>{{"John", 3, 16, "Word, spoken for all."}, {"John", 3, 17, "The light came."}}));
 }
 
-// A psalm's title at verse 0: left out by both routes, with the same note.
+// A psalm's title at verse 0: left out by every route, with the same note.
 TEST_F(ImportInputs, TitlesAtVerseZeroAreLeftOutWithANoteByOsisAndModuleAlike)
 {
     const std::string osis = dir_.file("psalms.osis.xml");
@@ -76,10 +76,19 @@ TEST_F(ImportInputs, TitlesAtVerseZeroAreLeftOutWithANoteByOsisAndModuleAlike)
                                    "<chapter osisID=\"Ps.4\">\n<verse osisID=\"Ps.4.0\">Untuk pemimpin biduan.</verse>\n"
                                    "<verse osisID=\"Ps.4.1\">내가 부를 때에 응답하소서.</verse>\n</chapter>"));
     ASSERT_EQ(makeSwordModule(swordPath(), osis, "PsalmTitles", "SourceType=OSIS\nEncoding=UTF-8\nLang=ko\n"), "");
+    const std::string zefania = dir_.file("psalms.zefania.xml");
+    writeFile(zefania, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLBIBLE biblename=\"Inputs\">\n"
+                       "<BIBLEBOOK bnumber=\"19\"><CHAPTER cnumber=\"3\">\n"
+                       "<VERS vnumber=\"0\">Mazmur Daud, ketika ia lari.</VERS>\n"
+                       "<VERS vnumber=\"1\">여호와여 나의 대적이 많습니다.</VERS>\n"
+                       "<VERS vnumber=\"2\">많은 사람이 말합니다.</VERS>\n</CHAPTER>\n<CHAPTER cnumber=\"4\">\n"
+                       "<VERS vnumber=\"0\">Untuk pemimpin biduan.</VERS>\n"
+                       "<VERS vnumber=\"1\">내가 부를 때에 응답하소서.</VERS>\n</CHAPTER></BIBLEBOOK>\n</XMLBIBLE>\n");
     const std::vector<Row> expected = {{"Psalms", 3, 1, "여호와여 나의 대적이 많습니다."},
                                        {"Psalms", 3, 2, "많은 사람이 말합니다."},
                                        {"Psalms", 4, 1, "내가 부를 때에 응답하소서."}};
-    for (const QString& source : {QString::fromStdString(osis), QStringLiteral("PsalmTitles")}) {
+    for (const QString& source :
+         {QString::fromStdString(osis), QStringLiteral("PsalmTitles"), QString::fromStdString(zefania)}) {
         SCOPED_TRACE(source.toStdString());
         const ImportResult result
             = import({QStringLiteral("--book-names"), QStringLiteral("en"), db(), QStringLiteral("bible"), source});

@@ -106,7 +106,9 @@ private:
         const QString where = cursor_.where();
         const QStringView number = xml.attributes().value(QLatin1String("vnumber"));
         const int verse = firstVerseNumber(number);
-        if (!book_ || !chapter_ || !verse)
+        // Verse 0 holds a title, as in OSIS: not a verse.
+        const bool title = verse == 0 && number.trimmed() == QLatin1String("0");
+        if (!book_ || !chapter_ || (!verse && !title))
             cursor_.failHere(QStringLiteral("VERS without a valid vnumber (\"%1\") inside a CHAPTER").arg(number));
         checkInterrupt();
         VerseText text;
@@ -129,6 +131,11 @@ private:
             }
         }
         cursor_.checkWellFormed();
+        if (title) {
+            if (!text.finish().isEmpty())
+                ++text_.verseZeroTextsLeftOut;
+            return;
+        }
         BookBuilder(*book_).add(chapter_, verse, text.finish(), where);
     }
 
