@@ -51,17 +51,17 @@ enum AutoVacuum { AutoVacuumNone = 0, AutoVacuumFull = 1, AutoVacuumIncremental 
 // The file SQLite opens for a name, asked of SQLite's own file layer: on POSIX it follows
 // symbolic links, also one to a file that does not exist yet, and puts the journal and the WAL
 // beside the file it found, not beside the link.
-QString sqliteFullPath(const QByteArray& encodedName)
+QString sqliteFullPath(const QByteArray& utf8Name)
 {
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     if (!vfs)
-        return QFile::decodeName(encodedName);
+        return QString::fromUtf8(utf8Name);
     QByteArray full(vfs->mxPathname + 1, '\0');
-    const int rc = vfs->xFullPathname(vfs, encodedName.constData(), vfs->mxPathname + 1, full.data());
+    const int rc = vfs->xFullPathname(vfs, utf8Name.constData(), vfs->mxPathname + 1, full.data());
     // SQLITE_OK_SYMLINK is a success too; on a failure the open reports what is wrong.
     if ((rc & 0xff) != SQLITE_OK)
-        return QFile::decodeName(encodedName);
-    return QFile::decodeName(full.constData());
+        return QString::fromUtf8(utf8Name);
+    return QString::fromUtf8(full.constData());
 }
 
 // SQLite's own rule: a journal is played back only when its first byte is not zero. An empty or
@@ -211,8 +211,8 @@ EditionWriter::EditionWriter(const QString& databasePath) : path_(databasePath)
     // SQLite drops the separator and makes a file of that name.
     if (databasePath.endsWith(QLatin1Char('/')) || databasePath.endsWith(QDir::separator()))
         fail(QStringLiteral("%1 ends in a separator, so it names a folder, not a scripture file").arg(databasePath));
-    filePath_ = sqliteFullPath(QFile::encodeName(databasePath));
-    encodedPath_ = QFile::encodeName(filePath_);
+    filePath_ = sqliteFullPath(databasePath.toUtf8());
+    encodedPath_ = filePath_.toUtf8();
     existed_ = QFileInfo::exists(filePath_);
     walExisted_ = QFileInfo::exists(walPath());
     shmExisted_ = QFileInfo::exists(filePath_ + QStringLiteral("-shm"));

@@ -88,6 +88,8 @@ private:
     // The file SQLite writes, and whose journal and WAL sit beside it: the name resolved the
     // way SQLite resolves it (on POSIX, symbolic links followed).
     QString filePath_;
+    // filePath_ as SQLite takes file names on every system: UTF-8 (on Windows, not the ANSI code
+    // page that QFile::encodeName gives).
     QByteArray encodedPath_;
     bool existed_ = false;
     bool walExisted_ = false;

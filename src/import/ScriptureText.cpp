@@ -37,8 +37,9 @@ SourceBook& addBook(ScriptureText& text, const QString& osisId, int canonIndex, 
 {
     for (const SourceBook& book : text.books)
         if (book.osisId == osisId)
-            throw ImportError(QStringLiteral("%1: book %2 appears twice").arg(where, osisId).toStdString());
-    text.books.push_back({osisId, canonIndex, englishName, {}});
+            throw ImportError(
+                QStringLiteral("%1: book %2 appears twice (first at %3)").arg(where, osisId, book.where).toStdString());
+    text.books.push_back({osisId, canonIndex, englishName, {}, where, false});
     return text.books.back();
 }
 

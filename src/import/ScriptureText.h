@@ -27,12 +27,19 @@ struct SourceBook {
     int canonIndex = -1;
     QString englishName; // for books outside the 66: the name used when no other is given
     std::vector<SourceVerse> verses;
+    QString where; // where the book starts in the source, for messages
+    // A book outside the 66 that the source numbers but this program cannot name (a Zefania
+    // number past 66): refused unless every book is asked for.
+    bool unknown = false;
 };
 
 // A whole source, read and rendered to plain text, books in the source's order.
 struct ScriptureText {
     QString language; // as the source declares it ("en", "he"), or empty
     std::vector<SourceBook> books;
+    // Verse 0 of a chapter holds a title (a psalm's superscription), not a verse: left out, and
+    // counted for a note.
+    int verseZeroTextsLeftOut = 0;
 };
 
 // Collects one book's verses and refuses a verse that does not come after the previous one.

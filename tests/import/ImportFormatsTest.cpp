@@ -259,7 +259,12 @@ TEST_F(ImportFormats, HelpSaysEveryFormOfTheCommand)
     const ImportResult result = import({QStringLiteral("--help")});
     ASSERT_EQ(result.exitCode, 0);
     for (const char* part : {"--map MAPFILE DATABASE", "--list", "--book-names LOCALE|FILE", "--any-table", "--all-books",
-                             "OSIS", "Zefania", "USFM", "installmgr", "bible_hungaria"})
+                             "OSIS", "Zefania", "USFM", "installmgr", "bible_hungaria",
+                             // What the readers do now: names, modules, encodings, verse 0.
+                             "the locale of the table's language, else that of the\n                            source's "
+                             "language, else English",
+                             "is read by the same rules as an OSIS file", "UTF-16 with its byte order mark",
+                             "A verse 0 (a psalm's title) is left out"})
         EXPECT_TRUE(result.out.contains(QLatin1String(part))) << part;
 }
 

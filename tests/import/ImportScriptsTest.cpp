@@ -22,9 +22,9 @@
 
 namespace {
 
-// In `source`: ^ a footnote, @ a cross reference, {..} added words, [..] emphasis, / the start of
-// a new poetry line (a verse with one is set as poetry); all touch the text beside them exactly as
-// the case has it.
+// In `source`: ^ a footnote, @ a cross reference, {..} added words, [..] emphasis, <..> a tagged
+// word, «..» a word tagged with its Strong's number, / the start of a new poetry line (a verse with
+// one is set as poetry); all touch the text beside them exactly as the case has it.
 struct ScriptCase {
     const char* name;
     const char* source;
@@ -55,6 +55,12 @@ const ScriptCase cases[] = {
      "耶和华是我的牧者，我必不至缺乏。"},
     {"Korean poetry: Hangul lines keep their space", "여호와는 나의 목자시니^/내게 부족함이 없으리로다",
      "여호와는 나의 목자시니 내게 부족함이 없으리로다"},
+    // Tagged words apart elsewhere in the verse; the words around a note touch on purpose.
+    {"Korean: a note between a noun and its particle", "<하나님>^<께서> <빛을> <만드셨다>.", "하나님께서 빛을 만드셨다."},
+    {"Persian: a note after a zero-width non-joiner", "«به\u200C»^«وسیلهٔ» «کلام» «آمد».", "به\u200Cوسیلهٔ کلام آمد."},
+    {"Hebrew with niqqud: a cross reference after a maqaf", "«אֶת»־@«הָא֖וֹר» «כִּי»־^«טֽוֹב»׃", "אֶת־הָא֖וֹר כִּי־טֽוֹב׃"},
+    {"Latin: tagged words, the space after the note the source's own", "«God»^ «made» «the» «light».",
+     "God made the light."},
 };
 
 struct Markup {
@@ -64,6 +70,10 @@ struct Markup {
     const char* addedEnd;
     const char* emphasisStart;
     const char* emphasisEnd;
+    const char* wordStart;
+    const char* wordEnd;
+    const char* strongsWordStart;
+    const char* strongsWordEnd;
     // Around a verse set as poetry, and between two of its lines.
     const char* poetryStart;
     const char* lineBreak;
@@ -93,6 +103,18 @@ QString render(const char* source, const Markup& markup)
         case ']':
             out += QString::fromUtf8(markup.emphasisEnd);
             break;
+        case '<':
+            out += QString::fromUtf8(markup.wordStart);
+            break;
+        case '>':
+            out += QString::fromUtf8(markup.wordEnd);
+            break;
+        case u'«':
+            out += QString::fromUtf8(markup.strongsWordStart);
+            break;
+        case u'»':
+            out += QString::fromUtf8(markup.strongsWordEnd);
+            break;
         case '/':
             out += QString::fromUtf8(markup.lineBreak);
             break;
@@ -111,6 +133,10 @@ const Markup osisMarkup = {"<note placement=\"foot\">टिप्पणी note 
                            "</transChange>",
                            "<hi type=\"italic\">",
                            "</hi>",
+                           "<w>",
+                           "</w>",
+                           "<w lemma=\"strong:H7225\">",
+                           "</w>",
                            "<lg><l>",
                            "</l>\n<l>",
                            "</l></lg>"};
@@ -120,6 +146,10 @@ const Markup usfmMarkup = {"\\f + \\fr 1:1 \\ft टिप्पणी note 注\\
                            "\\add*",
                            "\\it ",
                            "\\it*",
+                           "\\w ",
+                           "\\w*",
+                           "\\w ",
+                           "|strong=\"H7225\"\\w*",
                            "\n\\q1 ",
                            "\n\\q2 ",
                            ""};
@@ -129,6 +159,10 @@ const Markup zefaniaMarkup = {"<NOTE type=\"x-studynote\">टिप्पणी 
                               "</STYLE>",
                               "<STYLE fs=\"italic\">",
                               "</STYLE>",
+                              "",
+                              "",
+                              "<gr str=\"7225\">",
+                              "</gr>",
                               "",
                               "<BR art=\"x-nl\"/>",
                               ""};

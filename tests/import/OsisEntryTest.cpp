@@ -7,6 +7,7 @@
 // is read by the OSIS rules all the same.
 
 #include "import/sources/OsisSource.h"
+#include "import/sources/SwordSource.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,42 @@ TEST(OsisEntry, FragmentsReadByTheOsisRules)
             EXPECT_FALSE(text.has_value()) << text.value_or(QString()).toStdString();
             EXPECT_FALSE(problem.isEmpty());
         }
+    }
+}
+
+// Stored entries whose source lost the space after a note or added words, and entries whose words
+// touch on purpose: only the first get a space back.
+struct LostSpaceCase {
+    const char* name;
+    const char* entry;
+    const char* expected;
+};
+
+const LostSpaceCase lostSpaceCases[] = {
+    {"a note between two Strong's words",
+     "<w lemma=\"strong:H1\">God</w><note>Elohim</note><w lemma=\"strong:H2\">made</w> <w>it</w>",
+     "<w lemma=\"strong:H1\">God</w><note>Elohim</note> <w lemma=\"strong:H2\">made</w> <w>it</w>"},
+    {"after a comma and a closing quote", "<w>said</w>,”<note>n</note><w lemma=\"strong:H3\">and</w> <w>went</w>",
+     "<w>said</w>,”<note>n</note> <w lemma=\"strong:H3\">and</w> <w>went</w>"},
+    {"after added words", "<w>que</w> es</transChange><w lemma=\"strong:H4\">Ramat</w> <w>y</w>",
+     "<w>que</w> es</transChange> <w lemma=\"strong:H4\">Ramat</w> <w>y</w>"},
+    {"a Korean particle, a bare word", "<w>하나님</w><note>주</note><w>께서</w> <w>말씀</w>",
+     "<w>하나님</w><note>주</note><w>께서</w> <w>말씀</w>"},
+    {"a Persian zero-width non-joiner", "<w lemma=\"a\">به\u200C</w><note>ن</note><w lemma=\"b\">وسیله</w> <w>آمد</w>",
+     "<w lemma=\"a\">به\u200C</w><note>ن</note><w lemma=\"b\">وسیله</w> <w>آمد</w>"},
+    {"a Hebrew maqaf", "<w lemma=\"a\">אֶת</w>־<note type=\"crossReference\">x</note><w lemma=\"b\">הָא֖וֹר</w> <w>כִּי</w>",
+     "<w lemma=\"a\">אֶת</w>־<note type=\"crossReference\">x</note><w lemma=\"b\">הָא֖וֹר</w> <w>כִּי</w>"},
+    {"Chinese words that touch everywhere", "<w lemma=\"a\">太初</w><note>注</note><w lemma=\"b\">有道</w>",
+     "<w lemma=\"a\">太初</w><note>注</note><w lemma=\"b\">有道</w>"},
+    {"the space already there", "<w>God</w><note>n</note> <w lemma=\"a\">made</w> <w>it</w>",
+     "<w>God</w><note>n</note> <w lemma=\"a\">made</w> <w>it</w>"},
+};
+
+TEST(OsisEntry, SpacesGoBackOnlyWhereTheSourceLostThem)
+{
+    for (const LostSpaceCase& c : lostSpaceCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(import::restoreLostSpaces(QString::fromUtf8(c.entry)), QString::fromUtf8(c.expected));
     }
 }
 

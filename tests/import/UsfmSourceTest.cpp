@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,7 +120,87 @@ const Case cases[] = {
      "\\v 1 a\n\\s1 Heading \\f + \\ft note\\f*\n\\r (Mark 1:1)\n\\p\n\\v 2 b\n\\c 2\n\\cl Chapter Two\n\\d "
      "Title\n\\q1\n\\v 1 c",
      {{1, 1, u"a"}, {1, 2, u"b"}, {2, 1, u"c"}}},
+    {"a sidebar is study content, left out whole",
+     "\\v 1 하나님이 빛을 만드셨다.\n\\esb \\cat 해설\\cat*\n\\ms 빛에 대하여\n\\p 빛은 첫째 날에 \\f + \\ft "
+     "주\\f*왔다.\n\\esbe\n"
+     "\\p\n\\v 2 어둠이 물러갔다.",
+     {{1, 1, u"하나님이 빛을 만드셨다."}, {1, 2, u"어둠이 물러갔다."}}},
+    {"verse text goes on after a sidebar",
+     "\\v 1 first half\n\\esb\n\\p aside\n\\esbe\nsecond half",
+     {{1, 1, u"first half second half"}}},
 };
+
+// Titles, headings and introductions before a chapter's first verse are not verse text, in any of
+// their forms; nothing is refused or kept.
+TEST(UsfmSource, TitlesAndIntroductionsBeforeTheFirstVerse)
+{
+    const QByteArray usfm = "\\id PSA A test\n\\usfm 3.0\n\\ide UTF-8\n\\rem checked\n\\h 시편\n\\toc1 시편\n\\mt1 시편\n"
+                            "\\imt 들어가는 말\n\\is 개요\n\\ip 이 책은 노래를 모은다 \\ior 1:1-2:3\\ior*.\n\\iot 차례\n"
+                            "\\io1 첫째 권 \\ior 1-41\\ior*\n\\ie\n\\c 3\n\\cl 제3편\n\\ms 제1권\n\\s1 다윗의 노래\n"
+                            "\\d 다윗이 아들을 피할 때에 지은 시\n\\q1\n\\v 1 여호와여 나의 대적이 어찌 그리 많은지요";
+    EXPECT_EQ(versesOf(usfm), (std::vector<Verse>{{3, 1, u"여호와여 나의 대적이 어찌 그리 많은지요"}}));
+}
+
+// Line ends and encodings a USFM editor may save: the same verses, and the same places in messages.
+TEST(UsfmSource, EveryLineEndAndUtf16WithItsMark)
+{
+    const QString book = QStringLiteral("\\id GEN\n\\c 1\n\\p\n\\v 1 태초에\n\\v 2 빛이 있으라\n\\c 2\n\\p\n\\v 1 그리하여");
+    const std::vector<Verse> expected = {{1, 1, u"태초에"}, {1, 2, u"빛이 있으라"}, {2, 1, u"그리하여"}};
+    auto lineEnds = [](QString text, const char* end) { return text.replace(QLatin1Char('\n'), QLatin1String(end)); };
+    auto utf16 = [](const QString& text, bool littleEndian) {
+        QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (const QChar c : text) {
+            const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+            bytes += littleEndian ? low : high;
+            bytes += littleEndian ? high : low;
+        }
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::function<QByteArray(const QString&)> encode;
+    } forms[] = {
+        {"LF", [](const QString& t) { return t.toUtf8(); }},
+        {"CR", [&](const QString& t) { return lineEnds(t, "\r").toUtf8(); }},
+        {"CR LF", [&](const QString& t) { return lineEnds(t, "\r\n").toUtf8(); }},
+        {"UTF-8 with its mark, CR", [&](const QString& t) { return "\xEF\xBB\xBF" + lineEnds(t, "\r").toUtf8(); }},
+        {"UTF-16 LE, CR LF", [&](const QString& t) { return utf16(lineEnds(t, "\r\n"), true); }},
+        {"UTF-16 BE, CR", [&](const QString& t) { return utf16(lineEnds(t, "\r"), false); }},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        try {
+            EXPECT_EQ(versesOf(form.encode(book)), expected);
+            versesOf(form.encode(book + QStringLiteral("\n\\v 1 again")));
+            ADD_FAILURE() << "a verse twice accepted";
+        } catch (const import::ImportError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QLatin1String("test.usfm:9:1: Gen 2:1 appears twice")))
+                << e.what();
+        }
+    }
+    // An odd byte at the end, or half a surrogate pair, is no UTF-16 text.
+    for (const QByteArray& bytes : {utf16(book, true) + 'x', utf16(book, true) + QByteArray("\x00\xD8\x41\x00", 4)}) {
+        try {
+            versesOf(bytes);
+            ADD_FAILURE() << "accepted";
+        } catch (const import::ImportError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String("save it as UTF-8"))) << e.what();
+        }
+    }
+}
+
+// A book in two files of one folder: both are named.
+TEST(UsfmSource, ABookTwiceNamesBothFiles)
+{
+    import::ScriptureText text;
+    import::readUsfmBook(QStringLiteral("01-GEN.usfm"), "\\id GEN\n\\c 1\n\\v 1 a", text);
+    try {
+        import::readUsfmBook(QStringLiteral("01-GEN-copy.usfm"), "\\rem copy\n\\id GEN\n\\c 1\n\\v 1 a", text);
+        ADD_FAILURE() << "accepted";
+    } catch (const import::ImportError& e) {
+        EXPECT_EQ(std::string(e.what()), "01-GEN-copy.usfm:2:1: book Gen appears twice (first at 01-GEN.usfm:1:1)");
+    }
+}
 
 TEST(UsfmSource, MarkupIsLeftOutWithoutAddingSpaces)
 {
@@ -151,6 +232,15 @@ const Refusal refusals[] = {
     {"a note never closed at the end", "\\id GEN\n\\c 1\n\\v 1 a\\x - b", "^test\\.usfm:3:7: \\\\x is never closed"},
     {"a verse part that is no number", "\\id GEN\n\\c 1\n\\v 1ab2 a", "\\\\v needs a verse number, not \"1ab2\""},
     {"a second copy of a verse", "\\id GEN\n\\c 1\n\\v 1 a\n\\v 1 b", "^test\\.usfm:4:1: Gen 1:1 appears twice"},
+    {"a chapter's text with no verse marker", "\\id GEN\n\\c 1\n\\v 1 a\n\\c 2\n\\p\nAnd so it was.",
+     "^test\\.usfm:6:1: text outside any verse \\(\"And so it was\\.\"\\)"},
+    {"text before the first verse in a paragraph", "\\id GEN\n\\c 1\n\\p 빛이 있으라\n\\v 1 a",
+     "^test\\.usfm:3:4: text outside any verse"},
+    {"a sidebar never closed", "\\id GEN\n\\c 1\n\\v 1 a\n\\esb\n\\p aside\n\\v 2 b",
+     "^test\\.usfm:4:1: \\\\esb is never closed with \\\\esbe"},
+    {"a sidebar never closed at the end", "\\id GEN\n\\c 1\n\\v 1 a\n\\esb\n\\p aside",
+     "^test\\.usfm:4:1: \\\\esb is never closed"},
+    {"a lone CR ends the \\id line", "\\id GEN\r\\c 1\r\\p\rtext\r\\v 1 a", "^test\\.usfm:4:1: text outside any verse"},
 };
 
 TEST(UsfmSource, BrokenBooksAreRefusedWithTheirPlace)

@@ -269,13 +269,17 @@ replaced as a whole in one transaction; other tables are not touched. A DATABASE
 exist yet is created. On any failure, or Ctrl+C, the file is left exactly as it was.
 
 SOURCE is one of:
-  an installed SWORD module     by its name, e.g. engWEB2015eb (see --list); rendered to plain
-                                text by SWORD, without notes, headings, cross references,
-                                Strong's numbers or morphology
+  an installed SWORD module     by its name, e.g. engWEB2015eb (see --list); a module made
+                                from OSIS is read by the same rules as an OSIS file, others
+                                are rendered to plain text by SWORD; notes, headings, cross
+                                references, Strong's numbers and morphology are left out
   an OSIS XML file              e.g. my-bible.osis.xml
   a Zefania XML file            e.g. SF_2009-01-20_ENG_KJV.xml
-  a USFM file                   one book, named by its \id line, e.g. 44-JHN.usfm
+  a USFM file                   one book, named by its \id line, e.g. 44-JHN.usfm; UTF-8
+                                text, or UTF-16 with its byte order mark
   a folder of USFM files        *.usfm or *.sfm, one book per file
+
+A verse 0 (a psalm's title) is left out, and a note says how many were.
 
 TABLE is one of the 26 edition tables:
   %1
@@ -283,12 +287,15 @@ TABLE is one of the 26 edition tables:
 Options:
   --book-names LOCALE|FILE  Book names: a SWORD locale (de, ru, he, zh_Hant, ...), or a plain
                             UTF-8 file of 66 lines, one name a line, Genesis to Revelation.
-                            Default: the locale of the source's language, English where SWORD
-                            has none.
+                            Default: the locale of the table's language, else that of the
+                            source's language, else English.
   --book N NAME             Name book N (1 = Genesis ... 66 = Revelation) NAME, whatever the
                             book names above say.
   --all-books               Also write books outside the 66 (deuterocanonical books that some
-                            modules hold), in the source's order; left out by default.
+                            modules hold), in the source's order; left out by default. A
+                            book this program does not know (a Zefania number past 66 under
+                            a name it cannot match) is refused without it, and written under
+                            the file's name with it.
   --any-table               Allow a TABLE name other than the 26 edition tables.
   --map MAPFILE             Fill many tables in one run (one transaction): each line of
                             MAPFILE holds the options and TABLE SOURCE of one table;

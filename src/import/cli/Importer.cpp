@@ -14,6 +14,7 @@
 #include "import/sources/SwordSource.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -28,13 +29,29 @@ struct TableCounts {
     int chapters = 0;
 };
 
+QString bookName(const SourceBook& book, const BookNames& names)
+{
+    if (book.canonIndex >= 0)
+        return names.canon[book.canonIndex];
+    return names.locale.isEmpty() ? book.englishName : swordBookName(names.locale, book.englishName);
+}
+
 std::vector<EditionRow> makeRows(const TableRequest& request, const ScriptureText& text, const BookNames& names,
-                                 TableCounts& counts)
+                                 TableCounts& counts, const std::function<void(const QString&)>& note)
 {
     std::vector<const SourceBook*> books;
-    for (const SourceBook& book : text.books)
+    for (const SourceBook& book : text.books) {
+        // A book the source numbers but nobody can name is not left out without a word.
+        if (book.unknown && !book.verses.empty()) {
+            if (!request.allBooks)
+                fail(QStringLiteral("%1: %2 is not a book this program knows; --all-books writes it as \"%3\"")
+                         .arg(book.where, book.osisId, bookName(book, names)));
+            note(QStringLiteral("%1: %2, not a book this program knows, is written as \"%3\"")
+                     .arg(book.where, book.osisId, bookName(book, names)));
+        }
         if ((request.allBooks || book.canonIndex >= 0) && !book.verses.empty())
             books.push_back(&book);
+    }
     if (!request.allBooks)
         std::stable_sort(books.begin(), books.end(),
                          [](const SourceBook* a, const SourceBook* b) { return a->canonIndex < b->canonIndex; });
@@ -45,11 +62,7 @@ std::vector<EditionRow> makeRows(const TableRequest& request, const ScriptureTex
     std::vector<EditionRow> rows;
     std::map<QString, QString> nameOwner;
     for (const SourceBook* book : books) {
-        QString name;
-        if (book->canonIndex >= 0)
-            name = names.canon[book->canonIndex];
-        else
-            name = names.locale.isEmpty() ? book->englishName : swordBookName(names.locale, book->englishName);
+        const QString name = bookName(*book, names);
         const auto [owner, fresh] = nameOwner.emplace(name, book->osisId);
         if (!fresh)
             fail(QStringLiteral("books %1 and %2 would both be named \"%3\" in %4")
@@ -113,8 +126,12 @@ int runInvocation(const Invocation& invocation, QTextStream& out, QTextStream& e
     for (const TableRequest& request : requests) {
         const ScriptureText& text = sources.read(request.source);
         const BookNames names = chooseBookNames(request, text, note);
+        if (text.verseZeroTextsLeftOut > 0)
+            note(QStringLiteral("%1: %2 verse 0 text(s) left out (a chapter's title before its first verse)")
+                     .arg(request.source)
+                     .arg(text.verseZeroTextsLeftOut));
         TableCounts counts;
-        const std::vector<EditionRow> rows = makeRows(request, text, names, counts);
+        const std::vector<EditionRow> rows = makeRows(request, text, names, counts, note);
         writer.replaceTable(request.table, rows, [&](const QString& book) {
             progress.step(QStringLiteral("Writing %1: %2").arg(request.table, book));
         });

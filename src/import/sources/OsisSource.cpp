@@ -19,7 +19,8 @@ struct OsisRef {
     int verse = 0;
 };
 
-// "Gen.1.1", "KJV:Gen.1.1", or a list "Gen.1.1 Gen.1.2" whose first verse is taken.
+// "Gen.1.1", "KJV:Gen.1.1", or a list "Gen.1.1 Gen.1.2" whose first verse is taken; "Ps.3.0", a
+// chapter's title, has verse 0.
 std::optional<OsisRef> parseOsisRef(QStringView id)
 {
     id = id.trimmed();
@@ -33,7 +34,7 @@ std::optional<OsisRef> parseOsisRef(QStringView id)
     if (parts.size() != 3)
         return std::nullopt;
     OsisRef ref{parts[0].toString(), positiveNumber(parts[1]), positiveNumber(parts[2])};
-    if (ref.book.isEmpty() || !ref.chapter || !ref.verse)
+    if (ref.book.isEmpty() || !ref.chapter || (!ref.verse && parts[2] != QLatin1String("0")))
         return std::nullopt;
     return ref;
 }
@@ -161,8 +162,14 @@ private:
             onBook_(canon >= 0 ? QString::fromLatin1(canonBooks[canon].englishName) : openRef_.book);
             book_ = &addBook(text_, openRef_.book, canon, openRef_.book, openWhere_);
         }
-        BookBuilder(*book_).add(openRef_.chapter, openRef_.verse, verseText_.finish(), openWhere_);
         openId_.clear();
+        const QString text = verseText_.finish();
+        if (openRef_.verse == 0) {
+            if (!text.isEmpty())
+                ++text_.verseZeroTextsLeftOut;
+            return;
+        }
+        BookBuilder(*book_).add(openRef_.chapter, openRef_.verse, text, openWhere_);
     }
 
     XmlCursor cursor_;
@@ -195,7 +202,7 @@ struct Tag {
             const qsizetype nameStart = i;
             while (i < attributes.size() && attributes[i] != QLatin1Char('=') && !attributes[i].isSpace())
                 ++i;
-            const QStringView name = attributes.mid(nameStart, i - nameStart);
+            const QStringView attributeName = attributes.mid(nameStart, i - nameStart);
             while (i < attributes.size() && (attributes[i].isSpace() || attributes[i] == QLatin1Char('=')))
                 ++i;
             if (i >= attributes.size())
@@ -206,7 +213,7 @@ struct Tag {
             const qsizetype close = attributes.indexOf(quote, i + 1);
             if (close < 0)
                 break;
-            if (name == wanted)
+            if (attributeName == wanted)
                 return attributes.mid(i + 1, close - i - 1);
             i = close + 1;
         }

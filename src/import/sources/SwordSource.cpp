@@ -49,18 +49,51 @@ constexpr const char* plainOptions[][2] = {
     {"Textual Variants", "Primary Reading"},
 };
 
-// osis2mod-made modules lose the space after a note or added words that stood between two
-// tagged words ("God</w><note>…</note><w>created", "Moses,<note>…</note><w>and",
-// "que es</transChange><w>Ramat"). Where the entry keeps its other tagged words apart with
-// spaces, the space goes back before the next word; an entry whose words touch (Chinese, Thai) is
-// left as stored, as is any such end followed by white space or untagged text.
-QString restoreSpacesAfterLeftOutSpans(QString entry)
+} // namespace
+
+// Some modules' sources (those converted from Strong's-tagged USFM) lost the space after a note
+// or added words that stood between two words ("God</w><note>…</note><w lemma=…>created",
+// "Moses,<note>…</note><w lemma=…>and", "que es</transChange><w lemma=…>Ramat"); osis2mod keeps
+// what it is given. The space goes back only where the loss is sure:
+// - the entry keeps its other tagged words apart with spaces (not Chinese, not Thai);
+// - the next word carries a lemma: a Strong's-tagged word is a whole word of the dictionary, while
+//   a bare <w> may be a part of one (a Korean particle, "하나님</w><note/><w>께서");
+// - the text before the span does not end in a joiner or a dash (a Persian zero-width non-joiner,
+//   a Hebrew maqaf, a hyphen), which hold the two words together on purpose.
+// Any such end followed by white space or untagged text is left as stored.
+QString restoreLostSpaces(QString entry)
 {
     if (!entry.contains(QLatin1String("</w> <w")))
         return entry;
-    for (const QLatin1String end : {QLatin1String("</note>"), QLatin1String("</transChange>")}) {
-        for (qsizetype at = entry.indexOf(end); at >= 0; at = entry.indexOf(end, at + 1)) {
-            qsizetype j = at + end.size();
+    // The last character of text before `at`, tags skipped; a null QChar when there is none.
+    auto textBefore = [&](qsizetype at) {
+        for (qsizetype i = at - 1; i >= 0; --i) {
+            if (entry[i] == QLatin1Char('>')) {
+                const qsizetype open = entry.lastIndexOf(QLatin1Char('<'), i);
+                if (open < 0)
+                    return entry[i];
+                i = open;
+                continue;
+            }
+            return entry[i];
+        }
+        return QChar();
+    };
+    auto holdsWordsTogether = [](QChar c) {
+        return c.isNull() || c.category() == QChar::Other_Format || c.category() == QChar::Punctuation_Dash;
+    };
+    struct Span {
+        QLatin1String start;
+        QLatin1String end;
+        bool contentKept; // added words stay in the verse, a note's content does not
+    };
+    for (const Span span : {Span{QLatin1String("<note"), QLatin1String("</note>"), false},
+                            Span{QLatin1String("<transChange"), QLatin1String("</transChange>"), true}}) {
+        for (qsizetype at = entry.indexOf(span.end); at >= 0; at = entry.indexOf(span.end, at + 1)) {
+            const qsizetype spanStart = span.contentKept ? at : entry.lastIndexOf(span.start, at);
+            if (holdsWordsTogether(textBefore(spanStart < 0 ? at : spanStart)))
+                continue;
+            qsizetype j = at + span.end.size();
             // The space goes after closing punctuation that follows the note ("Omega,” says") and
             // before opening punctuation ("God, “who").
             qsizetype insertAt = j;
@@ -71,7 +104,10 @@ QString restoreSpacesAfterLeftOutSpans(QString entry)
                     const QStringView rest = QStringView(entry).mid(j);
                     if (rest.size() > 2 && rest.startsWith(QLatin1String("<w"))
                         && (rest[2] == QLatin1Char(' ') || rest[2] == QLatin1Char('>'))) {
-                        entry.insert(insertAt, QLatin1Char(' '));
+                        const qsizetype close = entry.indexOf(QLatin1Char('>'), j);
+                        const QStringView tag = QStringView(entry).mid(j, close < 0 ? 0 : close - j);
+                        if (tag.contains(QLatin1String(" lemma=")))
+                            entry.insert(insertAt, QLatin1Char(' '));
                         break;
                     }
                     if (rest.startsWith(QLatin1String("<note")))
@@ -95,6 +131,8 @@ QString restoreSpacesAfterLeftOutSpans(QString entry)
     }
     return entry;
 }
+
+namespace {
 
 QString toQString(const char* text)
 {
@@ -148,7 +186,8 @@ sword::SWModule* bibleModule(sword::SWMgr& manager, const QString& name)
     return module;
 }
 
-// SourceType=OSIS, or a module with no SourceType that osis2mod made.
+// SourceType=OSIS, or a module with no SourceType that osis2mod made: osis2mod leaves its mark
+// in the heading of the first testament it fills, the New Testament's in a module without the Old.
 bool isOsisModule(sword::SWModule& module)
 {
     if (module.getMarkup() == sword::FMT_OSIS)
@@ -162,13 +201,17 @@ bool isOsisModule(sword::SWModule& module)
         return false;
     key->setIntros(true);
     key->setAutoNormalize(false);
-    key->setTestament(1);
-    key->setBook(0);
-    key->setChapter(0);
-    key->setVerse(0);
-    module.setKey(*key);
-    const char* heading = module.getRawEntry();
-    return heading && std::strstr(heading, "x-osis2mod");
+    for (const char testament : {1, 2}) {
+        key->setTestament(testament);
+        key->setBook(0);
+        key->setChapter(0);
+        key->setVerse(0);
+        module.setKey(*key);
+        const char* heading = module.getRawEntry();
+        if (heading && std::strstr(heading, "x-osis2mod"))
+            return true;
+    }
+    return false;
 }
 
 // One module instance reading a run of books; each thread has its own.
@@ -186,7 +229,8 @@ public:
         key_ = dynamic_cast<sword::VerseKey*>(keyOwner_.get());
         if (!key_)
             throw ImportError(QStringLiteral("SWORD module %1 is not arranged by verse").arg(name).toStdString());
-        key_->setIntros(false);
+        // Intros on: verse 0 of each chapter is read too, for its count.
+        key_->setIntros(true);
         key_->setAutoNormalize(false);
         // The module reads from this key itself: moving it moves the module, with no copy of
         // the key made and destroyed for every verse.
@@ -209,6 +253,7 @@ public:
     BookReader& operator=(const BookReader&) = delete;
 
     const sword::VersificationMgr::System& system() const { return *system_; }
+    int verseZeroTextsLeftOut() const { return verseZeroTextsLeftOut_; }
 
     // Reads one entry, so that the module opens its files for that book now, on this thread.
     void touch(int book)
@@ -226,10 +271,18 @@ public:
             const QString englishName = toQString(book->getLongName());
             if (onBook)
                 onBook(englishName);
-            SourceBook target{osisId, canonIndexOfOsisId(osisId), englishName, {}};
+            SourceBook target{osisId, canonIndexOfOsisId(osisId), englishName, {}, name_ + QLatin1Char(' ') + osisId, false};
             BookBuilder builder(target);
             std::string previous;
             for (int chapter = 1; chapter <= book->getChapterMax(); ++chapter) {
+                // Verse 0 holds the chapter's start and its title (a psalm's superscription):
+                // not a verse, as an OSIS file's Ps.3.0 is not; text there is counted for a note.
+                position(*key_, b, chapter, 0);
+                if (const char* title = module_.getRawEntry(); title && *title) {
+                    auto where = [&] { return QStringLiteral("%1 %2 %3:0").arg(name_, osisId).arg(chapter); };
+                    if (!text(title, where).isEmpty())
+                        ++verseZeroTextsLeftOut_;
+                }
                 for (int verse = 1; verse <= book->getVerseMax(chapter); ++verse) {
                     if (cancelled)
                         return;
@@ -263,7 +316,7 @@ private:
         if (!osis_)
             return VerseText::finished(toQString(module_.renderText().c_str()));
         QString problem;
-        const std::optional<QString> text = osisEntryText(restoreSpacesAfterLeftOutSpans(toQString(raw)), &problem);
+        const std::optional<QString> text = osisEntryText(restoreLostSpaces(toQString(raw)), &problem);
         if (!text)
             fail(QStringLiteral("%1: the stored OSIS text is not well-formed: %2").arg(where(), problem));
         return *text;
@@ -298,6 +351,7 @@ private:
     std::unique_ptr<sword::VerseKey> previousKey_;
     const sword::VersificationMgr::System* system_ = nullptr;
     const bool osis_;
+    int verseZeroTextsLeftOut_ = 0;
 };
 
 } // namespace
@@ -366,6 +420,7 @@ ScriptureText SwordSource::read(const QString& name, const BookProgress& onBook)
 
     ScriptureText text;
     text.language = toQString(module->getLanguage());
+    text.verseZeroTextsLeftOut = first.verseZeroTextsLeftOut() + (second ? second->verseZeroTextsLeftOut() : 0);
     text.books = std::move(firstBooks);
     for (SourceBook& book : secondBooks)
         text.books.push_back(std::move(book));

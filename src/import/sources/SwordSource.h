@@ -44,4 +44,8 @@ private:
     std::unique_ptr<sword::SWMgr> manager_;
 };
 
+// A stored OSIS entry with the spaces its source lost after notes and added words put back
+// (see the definition for where a loss is sure).
+QString restoreLostSpaces(QString entry);
+
 } // namespace import

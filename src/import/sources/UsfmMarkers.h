@@ -74,7 +74,9 @@ inline constexpr const char* leftOutParagraphs[]
 
 // Character-level spans left out with their content: notes, cross references, figures,
 // alternate and published verse and chapter numbers, categories.
-inline constexpr const char* leftOutSpans[] = {"f", "fe", "ef", "x", "ex", "fig", "va", "vp", "ca", "rq", "cat"};
+// The outline's references and quoted text of an introduction (\ior, \iqt) go with it.
+inline constexpr const char* leftOutSpans[]
+    = {"f", "fe", "ef", "x", "ex", "fig", "va", "vp", "ca", "rq", "cat", "ior", "iqt"};
 
 // Character styles: their text is verse text (unless inside a left-out span), and after a bar
 // they may carry attributes up to their closing marker.

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <optional>
 
@@ -96,6 +97,32 @@ std::optional<VerseNumber> parseVerseNumber(QStringView word)
     return v;
 }
 
+// Where the first character that is text (not white space) stands in a run, or -1.
+qsizetype firstTextAt(QStringView run)
+{
+    for (qsizetype i = 0; i < run.size(); ++i)
+        if (!run[i].isSpace())
+            return i;
+    return -1;
+}
+
+// The text of a USFM file: UTF-8, or UTF-16 that starts with its byte order mark.
+QString usfmText(const QString& name, const QByteArray& bytes)
+{
+    const bool littleEndian = bytes.startsWith("\xFF\xFE");
+    if (littleEndian || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        QString text = decoder.decode(bytes.mid(2));
+        if (decoder.hasError() || bytes.size() % 2 != 0 || !text.isValidUtf16())
+            fail(QStringLiteral("%1: not UTF-16 text, though it starts with a UTF-16 byte order mark (save it as UTF-8)")
+                     .arg(name));
+        return QChar(0xFEFF) + text;
+    }
+    if (const QString problem = utf8Problem(name, bytes); !problem.isEmpty())
+        fail(problem);
+    return QString::fromUtf8(bytes);
+}
+
 struct Marker {
     QString name; // without the backslash, "+" or "*"
     bool closing = false;
@@ -110,13 +137,15 @@ public:
 
     void read(const QByteArray& bytes)
     {
-        if (const QString problem = utf8Problem(name_, bytes); !problem.isEmpty())
-            fail(problem);
-        source_ = QString::fromUtf8(bytes);
+        source_ = usfmText(name_, bytes);
         if (source_.startsWith(QChar(0xFEFF))) {
             source_.remove(0, 1);
             bomSkipped_ = true;
         }
+        // CR LF, LF and a lone CR all end a line: one form, so that the \id line and the
+        // line numbers of messages end where the editor shows them ending.
+        source_.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        source_.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 
         while (pos_ < source_.size()) {
             if (source_[pos_] == QLatin1Char('\\')) {
@@ -126,10 +155,12 @@ public:
             const qsizetype start = pos_;
             while (pos_ < source_.size() && source_[pos_] != QLatin1Char('\\'))
                 ++pos_;
-            textRun(QStringView(source_).mid(start, pos_ - start));
+            textRun(QStringView(source_).mid(start, pos_ - start), start);
         }
         if (dropDepth_ > 0)
             failAt(dropAt_, QStringLiteral("\\%1 is never closed with \\%1*").arg(dropSpan_));
+        if (sidebar_)
+            failAt(sidebarAt_, QStringLiteral("\\esb is never closed with \\esbe"));
         finishVerse();
         if (!idSeen_)
             failAt(0, QStringLiteral("no \\id line: a USFM file names its book first"));
@@ -219,6 +250,15 @@ private:
     {
         // Attributes run from a bar to the next marker, which closes their span.
         attributes_ = false;
+        if (sidebar_) {
+            // A sidebar is study content, left out whole up to its \esbe; it holds paragraphs and
+            // notes but never a verse or a chapter.
+            if (m.name == QLatin1String("esbe"))
+                sidebar_ = false;
+            else if (!m.closing && isOneOf(m.name, {"id", "c", "v"}))
+                failAt(sidebarAt_, QStringLiteral("\\esb is never closed with \\esbe"));
+            return;
+        }
         if (dropDepth_ > 0) {
             // Inside a note or another left-out span only its own end matters; a verse, chapter
             // or paragraph marker means the end is missing.
@@ -252,6 +292,11 @@ private:
         }
         if (m.name == QLatin1String("v")) {
             startVerse(at);
+            return;
+        }
+        if (m.name == QLatin1String("esb")) {
+            sidebar_ = true;
+            sidebarAt_ = at;
             return;
         }
         if (dropsSpan(m.name)) {
@@ -291,10 +336,19 @@ private:
         verseAt_ = at;
     }
 
-    void textRun(QStringView run)
+    void textRun(QStringView run, qsizetype at)
     {
-        if (dropDepth_ > 0 || dropping_ || !inVerse_ || attributes_)
+        if (dropDepth_ > 0 || dropping_ || sidebar_ || attributes_)
             return;
+        if (!inVerse_) {
+            // Headings, titles and introductions are left out above; any other text here would
+            // be lost without a word (a chapter whose \v markers are missing).
+            const qsizetype first = firstTextAt(run);
+            if (keepBook_ && first >= 0)
+                failAt(at + first, QStringLiteral("text outside any verse (\"%1\"): verse text follows a \\v marker")
+                                       .arg(run.mid(first).trimmed().left(30)));
+            return;
+        }
         if (charDepth_ > 0) {
             // \w gracious|strong="H2587"\w*, \rb 道|dào\rb*: after the bar come attributes.
             const qsizetype bar = run.indexOf(QLatin1Char('|'));
@@ -401,6 +455,8 @@ private:
     QString dropSpan_;
     int dropDepth_ = 0;
     qsizetype dropAt_ = 0;
+    bool sidebar_ = false; // between \esb and \esbe
+    qsizetype sidebarAt_ = 0;
 };
 
 bool hasUsfmName(const QString& name)
@@ -418,11 +474,17 @@ bool isUsfmFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray head = file.read(4096);
-    qsizetype i = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    while (i < head.size() && (head[i] == ' ' || head[i] == '\t' || head[i] == '\n' || head[i] == '\r'))
-        ++i;
-    return i < head.size() && head[i] == '\\';
+    const QByteArray bytes = file.read(4096);
+    // A UTF-16 head is read as UTF-16; a character cut at its end does not matter here.
+    QString head;
+    if (bytes.startsWith("\xFF\xFE"))
+        head = QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2));
+    else if (bytes.startsWith("\xFE\xFF"))
+        head = QStringDecoder(QStringConverter::Utf16BE).decode(bytes.mid(2));
+    else
+        head = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    const qsizetype first = firstTextAt(head);
+    return first >= 0 && head[first] == QLatin1Char('\\');
 }
 
 void readUsfmBook(const QString& name, const QByteArray& bytes, ScriptureText& text, const BookProgress& onBook)

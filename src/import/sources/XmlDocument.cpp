@@ -32,11 +32,28 @@ bool declaresOtherEncoding(const QByteArray& bytes)
     return name != QLatin1String("utf-8") && name != QLatin1String("utf8");
 }
 
+// True when the bytes start as XML does: with a '<' after any white space and UTF-8 mark, or in
+// UTF-16.
+bool startsLikeXml(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return true;
+    if (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0'))
+        return bytes.contains('<');
+    const QByteArray head = (bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3, 256) : bytes.left(256)).trimmed();
+    return head.startsWith('<');
+}
+
 } // namespace
 
 XmlDocument loadXmlDocument(const QString& path)
 {
     XmlDocument document{path, readFileBytes(path, QString())};
+    // For any other file an XML parser's words ("Premature end of document") or a byte that is
+    // no UTF-8 would not say what is wrong with it.
+    if (!startsLikeXml(document.bytes))
+        fail(QStringLiteral("%1 is not an OSIS or Zefania XML file, nor a USFM file (which starts with a \\ marker)")
+                 .arg(path));
     if (!declaresOtherEncoding(document.bytes)) {
         const QString problem = utf8Problem(path, document.bytes);
         if (!problem.isEmpty())

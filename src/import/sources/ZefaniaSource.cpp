@@ -8,6 +8,7 @@
 #include "import/ImportError.h"
 #include "import/Interrupt.h"
 #include "import/VerseText.h"
+#include "import/sources/UsfmMarkers.h"
 
 namespace import {
 
@@ -19,6 +20,16 @@ QString zefaniaBookId(int number)
     if (number >= 1 && number <= canonBookCount)
         return QString::fromLatin1(canonBooks[number - 1].osisId);
     return QStringLiteral("Book%1").arg(number);
+}
+
+// The book outside the 66 that a Zefania file names "Tobit" or "Tob", or nullptr.
+const usfm::OtherBook* otherBookNamed(QStringView name)
+{
+    for (const usfm::OtherBook& book : usfm::otherBooks)
+        if (name.compare(QLatin1String(book.englishName), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String(book.osisId), Qt::CaseInsensitive) == 0)
+            return &book;
+    return nullptr;
 }
 
 // "3", or the first verse of a range "3-4".
@@ -68,15 +79,24 @@ private:
         const int n = positiveNumber(number);
         if (!n)
             cursor_.failHere(QStringLiteral("BIBLEBOOK without a valid bnumber (\"%1\")").arg(number));
-        const QString id = zefaniaBookId(n);
+        QString id = zefaniaBookId(n);
         const int canon = n <= canonBookCount ? n - 1 : -1;
-        QString englishName = xml.attributes().value(QLatin1String("bname")).toString();
-        if (canon >= 0)
+        QString englishName = xml.attributes().value(QLatin1String("bname")).toString().trimmed();
+        // Past 66, Zefania's numbers are no fixed list: a book is known by the name the file gives
+        // it (Tobit, Judith), and named as the other formats name it.
+        const usfm::OtherBook* other = canon < 0 ? otherBookNamed(englishName) : nullptr;
+        if (canon >= 0) {
             englishName = QString::fromLatin1(canonBooks[canon].englishName);
-        else if (englishName.isEmpty())
-            englishName = id;
+        } else if (other) {
+            id = QString::fromLatin1(other->osisId);
+            englishName = QString::fromLatin1(other->englishName);
+        } else if (englishName.isEmpty()) {
+            englishName = QStringLiteral("Book %1").arg(n);
+        }
         onBook_(englishName);
         book_ = &addBook(text_, id, canon, englishName, cursor_.where());
+        // Any other book is written only when every book is asked for, under the file's name.
+        book_->unknown = canon < 0 && !other;
         chapter_ = 0;
     }
 
@@ -86,7 +106,9 @@ private:
         const QString where = cursor_.where();
         const QStringView number = xml.attributes().value(QLatin1String("vnumber"));
         const int verse = firstVerseNumber(number);
-        if (!book_ || !chapter_ || !verse)
+        // Verse 0 holds a title, as in OSIS: not a verse.
+        const bool title = verse == 0 && number.trimmed() == QLatin1String("0");
+        if (!book_ || !chapter_ || (!verse && !title))
             cursor_.failHere(QStringLiteral("VERS without a valid vnumber (\"%1\") inside a CHAPTER").arg(number));
         checkInterrupt();
         VerseText text;
@@ -109,6 +131,11 @@ private:
             }
         }
         cursor_.checkWellFormed();
+        if (title) {
+            if (!text.finish().isEmpty())
+                ++text_.verseZeroTextsLeftOut;
+            return;
+        }
         BookBuilder(*book_).add(chapter_, verse, text.finish(), where);
     }
 

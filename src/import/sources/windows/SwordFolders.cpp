@@ -18,11 +18,25 @@ QString programFolder()
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
 }
 
+// SWORD adds the modules of the user's own folder to those it finds: sword (or .sword) in HOME,
+// or in APPDATA where HOME is not set, that is %APPDATA%\Sword. Unlike the program's folder under
+// Program Files, it needs no administrator.
+QString userSwordFolder()
+{
+    QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty())
+        home = qEnvironmentVariable("APPDATA");
+    if (home.isEmpty())
+        return QStringLiteral("%APPDATA%\\Sword");
+    return QDir::toNativeSeparators(QDir(home).filePath(QStringLiteral("Sword")));
+}
+
 } // namespace
 
 // The importer's locales.d and mods.d sit beside it. SWORD looks in the folder it runs in first,
 // then in SWORD_PATH, so pointing SWORD_PATH there (when the user has not) lets a run from any
-// folder find them, and a run inside a SWORD folder still reads that one.
+// folder find them, and a run inside a SWORD folder still reads that one. Having found a mods.d,
+// SWORD adds the user's own folder.
 void findSwordFolders()
 {
     if (qEnvironmentVariableIsSet("SWORD_PATH"))
@@ -34,15 +48,15 @@ void findSwordFolders()
 
 QString moreModulesHelp()
 {
-    return QStringLiteral("More SWORD modules: a module's .conf file goes into mods.d in %1,\n"
-                          "its files under modules as the .conf file's DataPath says.\n")
-        .arg(programFolder());
+    return QStringLiteral("More SWORD modules: a module's .conf file goes into %1\\mods.d, its files into\n"
+                          "%1 as the .conf file's DataPath says (e.g. %1\\modules\\texts\\ztext\\NAME).\n")
+        .arg(userSwordFolder());
 }
 
 QString noModulesNote()
 {
     return QStringLiteral("No SWORD Bible modules are installed (a module goes into mods.d and modules in %1).\n")
-        .arg(programFolder());
+        .arg(userSwordFolder());
 }
 
 } // namespace import

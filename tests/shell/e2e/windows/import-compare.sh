@@ -85,8 +85,10 @@ bible_china  tiny.zefania.xml
 EOF
 
 # name|expected exit status|the folder it runs in|arguments after the database (@ marks a path
-# under src/). A user may run the program's importer from the program's folder, as the README
-# shows, or from any other folder: SWORD must find the program's modules and locales either way.
+# under src/)|optionally, the database's path under linux/ and windows/ (NAME.db if none). A user
+# may run the program's importer from the program's folder, as the README shows, or from any
+# other folder: SWORD must find the program's modules and locales either way. A database path
+# with characters outside any ANSI code page must reach SQLite as they are.
 cases=(
   "osis-own-language|0|program|bible @tiny.osis.xml"
   "zefania-own-language|0|program|bible_china @tiny.zefania.xml"
@@ -95,11 +97,12 @@ cases=(
   "module-run-elsewhere|0|elsewhere|bible_jerman --book-names de engWEB2015eb"
   "mapping-file|0|program|--map @tiny.map"
   "no-such-source|1|program|bible noSuchModuleOrFile"
+  "non-ascii-database-path|0|program|bible @tiny.osis.xml|ü 日本/Müller.db"
 )
 
 failures=0
 for entry in "${cases[@]}"; do
-  IFS='|' read -r name want from args <<< "$entry"
+  IFS='|' read -r name want from args dbName <<< "$entry"
   read -r -a words <<< "$args"
   linuxArgs=() windowsArgs=()
   for w in "${words[@]}"; do
@@ -108,7 +111,10 @@ for entry in "${cases[@]}"; do
       *) linuxArgs+=("$w") windowsArgs+=("$w") ;;
     esac
   done
-  linuxDb=$work/linux/$name.db windowsDb=$work/windows/$name.db
+  dbName=${dbName:-$name.db}
+  linuxDb=$work/linux/$dbName windowsDb=$work/windows/$dbName
+  mkdir -p "$(dirname "$linuxDb")" "$(dirname "$windowsDb")"
+  chown "$user:$user" "$(dirname "$windowsDb")"
   # --map takes the mapping file before the database.
   if [ "${words[0]}" = --map ]; then
     linuxCmd=("${linuxArgs[@]}" "$linuxDb") windowsCmd=("${windowsArgs[@]}" "$(winpath "$windowsDb")")
@@ -131,6 +137,8 @@ for entry in "${cases[@]}"; do
     problem="the Linux importer exited with $linuxStatus, not $want"
   elif [ "$windowsStatus" != "$want" ]; then
     problem="the Windows importer exited with $windowsStatus, not $want"
+  elif [ "$want" = 0 ] && [ ! -f "$windowsDb" ]; then
+    problem="the Windows importer wrote no $windowsDb"
   elif [ "$want" = 0 ]; then
     linuxDump=$(sqlite3 "$linuxDb" .dump)
     windowsDump=$(sqlite3 "$windowsDb" .dump)
