@@ -6,6 +6,7 @@
 
 #include "import/ImportError.h"
 #include "import/Interrupt.h"
+#include "import/SqliteFiles.h"
 #include "store/Connection.h"
 #include "store/EditionSchema.h"
 
@@ -62,97 +63,6 @@ QString sqliteFullPath(const QByteArray& utf8Name)
     if ((rc & 0xff) != SQLITE_OK)
         return QString::fromUtf8(utf8Name);
     return QString::fromUtf8(full.constData());
-}
-
-// SQLite's own rule: a journal is played back only when its first byte is not zero. An empty or
-// zeroed one (a kill just as the journal appeared, or a reader's journal emptied after playback)
-// holds no change.
-bool journalIsHot(const QString& path)
-{
-    if (!QFileInfo::exists(path))
-        return false;
-    QFile journal(path);
-    if (!journal.open(QIODevice::ReadOnly))
-        return true; // what cannot be read cannot be judged harmless
-    const QByteArray first = journal.read(1);
-    return !first.isEmpty() && first[0] != 0;
-}
-
-QByteArray fileHeader(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.read(100) : QByteArray();
-}
-
-// The page size a database header gives (bytes 16 and 17; 1 stands for 65536), or 0.
-quint32 databasePageSize(const QByteArray& header)
-{
-    if (header.size() < 100)
-        return 0;
-    const quint32 size = qFromBigEndian<quint16>(header.constData() + 16);
-    return size == 1 ? 65536 : size;
-}
-
-// A WAL as SQLite's recovery reads it: a 32-byte header (magic, format 3007000, page size,
-// checkpoint sequence, two salts, a checksum of the first 24 bytes), then frames of a 24-byte
-// header (page number, the database's size in pages on a commit frame, else 0, the two salts,
-// a checksum that runs on from the one before) and one page. Frames count from the first up to
-// the first that fails; only those up to the last commit frame among them are played back.
-struct WalContents {
-    quint32 pageSize = 0;
-    qint64 committedFrames = 0;
-};
-
-// The checksum runs over pairs of 32-bit words, read in the byte order the magic's low bit
-// names (1: big-endian).
-void walChecksum(bool bigEndian, const char* data, qsizetype size, quint32& s0, quint32& s1)
-{
-    for (qsizetype i = 0; i + 8 <= size; i += 8) {
-        const quint32 x0 = bigEndian ? qFromBigEndian<quint32>(data + i) : qFromLittleEndian<quint32>(data + i);
-        const quint32 x1 = bigEndian ? qFromBigEndian<quint32>(data + i + 4) : qFromLittleEndian<quint32>(data + i + 4);
-        s0 += x0 + s1;
-        s1 += x1 + s0;
-    }
-}
-
-WalContents readWal(const QString& path)
-{
-    WalContents contents;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return contents;
-    const QByteArray header = file.read(32);
-    if (header.size() < 32)
-        return contents;
-    const char* h = header.constData();
-    const quint32 magic = qFromBigEndian<quint32>(h);
-    const quint32 pageSize = qFromBigEndian<quint32>(h + 8);
-    if ((magic & 0xfffffffe) != 0x377f0682 || qFromBigEndian<quint32>(h + 4) != 3007000 || pageSize < 512 || pageSize > 65536
-        || (pageSize & (pageSize - 1)) != 0)
-        return contents;
-    const bool bigEndian = (magic & 1) != 0;
-    quint32 s0 = 0;
-    quint32 s1 = 0;
-    walChecksum(bigEndian, h, 24, s0, s1);
-    if (s0 != qFromBigEndian<quint32>(h + 24) || s1 != qFromBigEndian<quint32>(h + 28))
-        return contents;
-    contents.pageSize = pageSize;
-    const QByteArray salts = header.mid(16, 8);
-    for (qint64 frame = 1;; ++frame) {
-        const QByteArray bytes = file.read(24 + pageSize);
-        if (bytes.size() < 24 + qsizetype(pageSize))
-            break;
-        const char* f = bytes.constData();
-        if (qFromBigEndian<quint32>(f) == 0 || bytes.mid(8, 8) != salts)
-            break;
-        walChecksum(bigEndian, f, 8, s0, s1);
-        walChecksum(bigEndian, f + 24, pageSize, s0, s1);
-        if (s0 != qFromBigEndian<quint32>(f + 16) || s1 != qFromBigEndian<quint32>(f + 20))
-            break;
-        if (qFromBigEndian<quint32>(f + 4) != 0)
-            contents.committedFrames = frame;
-    }
-    return contents;
 }
 
 struct ConnectionCloser {
