@@ -28,13 +28,8 @@ void passageLookup(store::Query& query, const store::PassageRequest& request, co
     QString wrapped;
     try {
         query.setStatement(store::passageLookupStatement(settings.editionTable, settings.bookMatch, request));
-        query.open();
-        // Only the first rowset has arrived here, so this reads at most one rowset's worth.
-        target.setCountLabel(countLabelText(query.recordCount()));
-        while (!query.eof()) {
-            appendResultLine(query, listing);
-            query.next();
-        }
+        // The count right after opening: only the first rowset has arrived, at most its worth.
+        appendResultLines(query, listing, [&](int firstCount) { target.setCountLabel(countLabelText(firstCount)); });
         const int rows = query.recordCount();
         query.close();
         // The first value undercounts any result longer than one rowset; show the real one.
@@ -57,16 +52,14 @@ void verseSearch(store::Query& query, const store::PassageRequest& request, cons
 
     // The count label is due after every row, but nobody sees it before the action ends, so
     // it is set once: at the end, or at a failure with the value of the last finished row.
+    // Lines stay only in whole rowsets, so a listing with lines when a later rowset fails holds
+    // exactly the rows counted so far; a first rowset that fails, or a missing column, leaves
+    // no line and no count.
     std::optional<int> count;
     QString wrapped;
     try {
         query.setStatement(store::verseSearchStatement(settings.editionTable, request));
-        query.open();
-        while (!query.eof()) {
-            appendResultLine(query, listing);
-            query.next();
-            count = query.recordCount();
-        }
+        appendResultLines(query, listing, [](int) {});
         count = query.recordCount(); // "0" when nothing matched, not the previous action's count
         query.close();
         target.setCountLabel(countLabelText(*count));
@@ -74,6 +67,8 @@ void verseSearch(store::Query& query, const store::PassageRequest& request, cons
         wrapped = addLineBreaks(listing, settings.searchWrapLimit);
     } catch (...) {
         query.close();
+        if (!count && !listing.isEmpty())
+            count = query.recordCount();
         if (count)
             target.setCountLabel(countLabelText(*count));
         target.setListingText(listing);

@@ -18,22 +18,15 @@ QString headingLine(const store::PassageRequest& request)
            + request.cari_ayt3;
 }
 
-void appendResultLine(store::Query& query, QString& listing)
+void appendResultLines(store::Query& query, QString& listing, const std::function<void(int)>& firstRowsetIn)
 {
-    const qsizetype start = listing.size();
-    try {
-        query.appendFieldTo(u"Book", listing);
-        listing += u'-';
-        query.appendFieldTo(u"Chapter", listing);
-        listing += u':';
-        query.appendFieldTo(u"Versecount", listing);
-        listing += u"--";
-        query.appendFieldTo(u"verse", listing);
-        listing += u"\r\n";
-    } catch (...) {
-        listing.truncate(start);
-        throw;
-    }
+    static constexpr store::Query::LineField line[] = {
+        {u"Book", u"-"},
+        {u"Chapter", u":"},
+        {u"Versecount", u"--"},
+        {u"verse", u"\r\n"},
+    };
+    query.appendLines(line, listing, firstRowsetIn);
 }
 
 QString countLabelText(int recordCount)
