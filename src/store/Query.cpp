@@ -286,8 +286,9 @@ qsizetype readValue(sqlite3_stmt* stmt, int column, RowValue& value)
     }
 }
 
-// Writes UTF-8 text as UTF-16 at to and returns the end; the same units QString::fromUtf8
-// gives. The ASCII run that most scripture text is made of is widened here, 8 bytes at a time.
+// Writes UTF-8 text as UTF-16 at to and returns the end: the ASCII run it starts with, then
+// what QString::fromUtf8 makes of the rest, as the row-by-row path does. The ASCII run, most
+// of scripture text, is widened here 8 bytes at a time.
 char16_t* writeUtf8(char16_t* to, const char* bytes, std::size_t length)
 {
     std::size_t ascii = 0;
@@ -302,9 +303,8 @@ char16_t* writeUtf8(char16_t* to, const char* bytes, std::size_t length)
     while (ascii < length && static_cast<unsigned char>(bytes[ascii]) < 0x80)
         *to++ = static_cast<unsigned char>(bytes[ascii++]);
     if (ascii < length) {
-        // Stateless and keeping a byte order mark, as QString::fromUtf8 does.
-        QStringDecoder decoder(QStringConverter::Utf8,
-                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        // Stateless, and so leaving out a byte order mark that starts the rest, as fromUtf8 does.
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(to),
                                             QByteArrayView(bytes + ascii, static_cast<qsizetype>(length - ascii)));
         to = reinterpret_cast<char16_t*>(end);
