@@ -20,12 +20,11 @@ void passageLookup(store::Query& query, const store::PassageRequest& request, co
                    ActionTarget& target)
 {
     query.close();
-    // Built here and handed to the window once; see appendResultLine for its line rule.
+    // Built here and handed to the window once; see appendResultLines for its line rule.
     QString listing;
     if (settings.lookupHeadingAndStatus)
         listing += headingLine(request) + crlf;
 
-    QString wrapped;
     try {
         query.setStatement(store::passageLookupStatement(settings.editionTable, settings.bookMatch, request));
         // The count right after opening: only the first rowset has arrived, at most its worth.
@@ -35,13 +34,14 @@ void passageLookup(store::Query& query, const store::PassageRequest& request, co
         // The first value undercounts any result longer than one rowset; show the real one.
         target.setCountLabel(countLabelText(rows));
         target.setStatusLabel(lookupStatusText(request));
-        wrapped = addLineBreaks(listing, settings.lookupWrapLimit);
+        // In the listing's own buffer: a whole edition's listing is never held twice.
+        addLineBreaksInPlace(listing, settings.lookupWrapLimit);
     } catch (...) {
         query.close();
         target.setListingText(listing);
         throw;
     }
-    target.setListingText(std::move(wrapped));
+    target.setListingText(std::move(listing));
 }
 
 void verseSearch(store::Query& query, const store::PassageRequest& request, const LookupSettings& settings,
@@ -56,7 +56,6 @@ void verseSearch(store::Query& query, const store::PassageRequest& request, cons
     // exactly the rows counted so far; a first rowset that fails, or a missing column, leaves
     // no line and no count.
     std::optional<int> count;
-    QString wrapped;
     try {
         query.setStatement(store::verseSearchStatement(settings.editionTable, request));
         appendResultLines(query, listing, [](int) {});
@@ -64,7 +63,7 @@ void verseSearch(store::Query& query, const store::PassageRequest& request, cons
         query.close();
         target.setCountLabel(countLabelText(*count));
         target.setStatusLabel(searchStatusText(request));
-        wrapped = addLineBreaks(listing, settings.searchWrapLimit);
+        addLineBreaksInPlace(listing, settings.searchWrapLimit);
     } catch (...) {
         query.close();
         if (!count && !listing.isEmpty())
@@ -74,7 +73,7 @@ void verseSearch(store::Query& query, const store::PassageRequest& request, cons
         target.setListingText(listing);
         throw;
     }
-    target.setListingText(std::move(wrapped));
+    target.setListingText(std::move(listing));
 }
 
 } // namespace listing

@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -80,6 +81,22 @@ inline bool plainUnit(char16_t c)
     return (c > u'\r') & ((c & 0xFFFE) != 0x2028) & ((c & 0xFFFE) != 0xFDD0);
 }
 
+// Eight units side by side, in the vector registers of any processor the compilers we build with
+// (GCC, Clang) target.
+using EightUnits = std::uint16_t __attribute__((vector_size(16)));
+
+// Whether eight units in a row are all plain, tested side by side.
+inline bool plainUnits8(const char16_t* units)
+{
+    EightUnits v;
+    std::memcpy(&v, units, sizeof v);
+    const EightUnits masked = v & 0xFFFE;
+    const auto special = (v <= 0x0D) | (masked == 0x2028) | (masked == 0xFDD0);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &special, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
+}
+
 // Writes the listing's display text from `from` to `to`, which may be the same buffer: the text
 // never gets longer. Returns the end of what was written and the number of line breaks.
 std::pair<char16_t*, qsizetype> writeDisplayText(const char16_t* from, const char16_t* const end, char16_t* to,
@@ -98,23 +115,22 @@ std::pair<char16_t*, qsizetype> writeDisplayText(const char16_t* from, const cha
         }
     };
     while (from != end) {
-        // Most of a listing is verse text shown as it is: eight units at a time.
-        if (end - from >= 8) {
-            bool plain = true;
-            for (int k = 0; k < 8; ++k)
-                plain &= plainUnit(from[k]);
-            if (plain) {
-                if (to != from)
-                    std::memmove(to, from, 8 * sizeof(char16_t));
-                to += 8;
-                from += 8;
-                continue;
-            }
+        // Most of a listing is verse text shown as it is: its run up to the next unit to look
+        // at is found eight units at a time and moved at once.
+        const char16_t* const run = from;
+        while (end - from >= 8 && plainUnits8(from))
+            from += 8;
+        while (from != end && plainUnit(*from))
+            ++from;
+        if (from != run) {
+            if (to != run)
+                std::memmove(to, run, static_cast<std::size_t>(from - run) * sizeof(char16_t));
+            to += from - run;
+            if (from == end)
+                break;
         }
         const char16_t c = *from;
-        if (plainUnit(c)) {
-            *to++ = *from++;
-        } else if (c == u'\r') {
+        if (c == u'\r') {
             ++from;
             const bool crLf = from != end && *from == u'\n';
             if (crLf)

@@ -296,12 +296,13 @@ char16_t* writeUtf8(char16_t* to, const char* bytes, std::size_t length)
         std::memcpy(&word, bytes + ascii, 8);
         if (word & 0x8080808080808080ull)
             break;
-        for (int k = 0; k < 8; ++k)
-            to[k] = static_cast<unsigned char>(bytes[ascii + k]);
-        to += 8;
     }
     while (ascii < length && static_cast<unsigned char>(bytes[ascii]) < 0x80)
-        *to++ = static_cast<unsigned char>(bytes[ascii++]);
+        ++ascii;
+    // A plain loop the compiler widens many bytes at a time.
+    for (std::size_t i = 0; i < ascii; ++i)
+        to[i] = static_cast<unsigned char>(bytes[i]);
+    to += ascii;
     if (ascii < length) {
         // Stateless, and so leaving out a byte order mark that starts the rest, as fromUtf8 does.
         QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
