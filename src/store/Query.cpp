@@ -340,9 +340,13 @@ void Query::appendLines(std::span<const LineField> fields, QString& out, const s
     }
 
     // out is written past its end and cut back to what was written: it grows by doubling, and
-    // the part never written is never touched.
+    // the part never written is never touched. It starts with the room the last run took plus
+    // a quarter: the same search again fills it without moving it, page by page.
     qsizetype used = out.size();
+    if (lastLinesUnits_ > 0)
+        out.resize(used + lastLinesUnits_ + lastLinesUnits_ / 4);
     char16_t* base = reinterpret_cast<char16_t*>(out.data());
+    const qsizetype start = used;
     const auto makeRoom = [&](qsizetype units) {
         if (used + units <= out.size())
             return;
@@ -396,6 +400,7 @@ void Query::appendLines(std::span<const LineField> fields, QString& out, const s
             break;
     }
     out.truncate(used);
+    lastLinesUnits_ = used - start;
     eof_ = true;
 }
 

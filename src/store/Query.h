@@ -101,6 +101,7 @@ private:
     std::vector<Cell> cells_;
     int rowsetRows_ = 0;
     int current_ = 0;
+    qsizetype lastLinesUnits_ = 0; // what the last appendLines wrote
 };
 
 } // namespace store
