@@ -9,7 +9,7 @@
 #include "store/Connection.h"
 #include "store/StoreError.h"
 
-#include <QStringDecoder>
+#include <QStringBuilder>
 
 #include <sqlite3.h>
 
@@ -286,6 +286,17 @@ qsizetype readValue(sqlite3_stmt* stmt, int column, RowValue& value)
     }
 }
 
+// The UTF-8 decoder that QString::fromUtf8 runs, writing into a buffer of ours: Qt lends it to
+// its string builders through this base.
+struct Utf8Decoder : QAbstractConcatenable {
+    static char16_t* decode(char16_t* to, QByteArrayView bytes)
+    {
+        QChar* out = reinterpret_cast<QChar*>(to);
+        convertFromUtf8(bytes, out);
+        return reinterpret_cast<char16_t*>(out);
+    }
+};
+
 // Writes UTF-8 text as UTF-16 at to and returns the end: the ASCII run it starts with, then
 // what QString::fromUtf8 makes of the rest, as the row-by-row path does. The ASCII run, most
 // of scripture text, is widened here 8 bytes at a time.
@@ -303,13 +314,8 @@ char16_t* writeUtf8(char16_t* to, const char* bytes, std::size_t length)
     for (std::size_t i = 0; i < ascii; ++i)
         to[i] = static_cast<unsigned char>(bytes[i]);
     to += ascii;
-    if (ascii < length) {
-        // Stateless, and so leaving out a byte order mark that starts the rest, as fromUtf8 does.
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(to),
-                                            QByteArrayView(bytes + ascii, static_cast<qsizetype>(length - ascii)));
-        to = reinterpret_cast<char16_t*>(end);
-    }
+    if (ascii < length)
+        to = Utf8Decoder::decode(to, QByteArrayView(bytes + ascii, static_cast<qsizetype>(length - ascii)));
     return to;
 }
 
