@@ -78,6 +78,9 @@ void ActionAgainstRawScan(benchmark::State& state)
     store::Query query(connection);
     NoWindow window;
     listing::verseSearch(query, {}, mainWindow, window); // connects
+    // Each is called once more than the iterations, so that under callgrind the ratio of their
+    // instruction counts is the ratio per call (bench/run-all reads it so).
+    benchmark::DoNotOptimize(rawScan(connection.handle(), searchStatement));
     // The fastest of each: what the work costs when nothing else on the machine interferes.
     double raw = 1e9;
     double action = 1e9;
