@@ -297,22 +297,31 @@ struct Utf8Decoder : QAbstractConcatenable {
     }
 };
 
+// Sixteen bytes and sixteen UTF-16 units side by side, in the vector registers of any processor
+// the compilers we build with (GCC, Clang) target.
+using SixteenBytes = std::uint8_t __attribute__((vector_size(16)));
+using SixteenUnits = std::uint16_t __attribute__((vector_size(32)));
+
 // Writes UTF-8 text as UTF-16 at to and returns the end: the ASCII run it starts with, then
 // what QString::fromUtf8 makes of the rest, as the row-by-row path does. The ASCII run, most
-// of scripture text, is widened here 8 bytes at a time.
+// of scripture text, is widened here 16 bytes at a time.
 char16_t* writeUtf8(char16_t* to, const char* bytes, std::size_t length)
 {
     std::size_t ascii = 0;
-    for (std::uint64_t word; ascii + 8 <= length; ascii += 8) {
-        std::memcpy(&word, bytes + ascii, 8);
-        if (word & 0x8080808080808080ull)
+    for (; ascii + 16 <= length; ascii += 16) {
+        SixteenBytes chunk;
+        std::memcpy(&chunk, bytes + ascii, sizeof chunk);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &chunk, sizeof halves);
+        if ((halves[0] | halves[1]) & 0x8080808080808080ull)
             break;
+        const SixteenUnits units = __builtin_convertvector(chunk, SixteenUnits);
+        std::memcpy(to + ascii, &units, sizeof units);
     }
-    while (ascii < length && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+    while (ascii < length && static_cast<unsigned char>(bytes[ascii]) < 0x80) {
+        to[ascii] = static_cast<unsigned char>(bytes[ascii]);
         ++ascii;
-    // A plain loop the compiler widens many bytes at a time.
-    for (std::size_t i = 0; i < ascii; ++i)
-        to[i] = static_cast<unsigned char>(bytes[i]);
+    }
     to += ascii;
     if (ascii < length)
         to = Utf8Decoder::decode(to, QByteArrayView(bytes + ascii, static_cast<qsizetype>(length - ascii)));
