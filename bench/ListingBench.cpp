@@ -3,7 +3,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 
 // The verse search over a whole edition (an empty search text lists every verse) against a
-// raw scan of the same statement, and the wrapping of the resulting listing alone.
+// raw scan of the same statement, for each kind of edition text, and the wrapping of the
+// resulting listing alone.
 #include "BenchEdition.h"
 
 #include "listing/LineWrap.h"
@@ -18,12 +19,17 @@
 
 namespace {
 
-constexpr int editionRows = BenchEdition::verses;
-
-BenchEdition& edition()
+EditionText textOf(const benchmark::State& state)
 {
-    static BenchEdition e;
-    return e;
+    return static_cast<EditionText>(state.range(0));
+}
+
+void forEveryText(benchmark::internal::Benchmark* b)
+{
+    for (EditionText text :
+         {EditionText::Ascii, EditionText::CurlyQuotes, EditionText::Sample, EditionText::Hindi, EditionText::Chinese})
+        b->Arg(static_cast<int>(text));
+    b->ArgName("text");
 }
 
 struct NoWindow : listing::ActionTarget {
@@ -39,35 +45,42 @@ const std::string searchStatement = searchAllSql();
 
 void RawScanKeptConnection(benchmark::State& state)
 {
+    const BenchEdition& edition = benchEdition(textOf(state));
     // Same connection settings as the action's, so both read from the same warm page cache.
-    store::Connection connection(edition().path(), store::LockingMode::Exclusive);
+    store::Connection connection(edition.path(), store::LockingMode::Exclusive);
     connection.open();
     for (auto _ : state)
-        if (rawScan(connection.handle(), searchStatement.c_str()) != editionRows)
+        if (rawScan(connection.handle(), searchStatement.c_str()) != edition.rows())
             state.SkipWithError("wrong row count");
+    state.SetLabel(editionTextName(textOf(state)));
 }
-BENCHMARK(RawScanKeptConnection)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawScanKeptConnection)->Apply(forEveryText)->Unit(benchmark::kMillisecond);
 
 void VerseSearchWholeEdition(benchmark::State& state)
 {
-    store::Connection connection(edition().path(), store::LockingMode::Exclusive);
+    const BenchEdition& edition = benchEdition(textOf(state));
+    store::Connection connection(edition.path(), store::LockingMode::Exclusive);
     store::Query query(connection);
     NoWindow window;
     for (auto _ : state)
         listing::verseSearch(query, {}, mainWindow, window);
-    if (window.count != QString::number(editionRows))
+    if (window.count != QString::number(edition.rows()))
         state.SkipWithError("wrong count");
     state.counters["units"] = static_cast<double>(window.listing.size());
+    state.SetLabel(editionTextName(textOf(state)));
 }
-BENCHMARK(VerseSearchWholeEdition)->Unit(benchmark::kMillisecond);
+BENCHMARK(VerseSearchWholeEdition)->Apply(forEveryText)->Unit(benchmark::kMillisecond);
 
 // Both in turn in every iteration, so that load from elsewhere on the machine hits both alike.
 void ActionAgainstRawScan(benchmark::State& state)
 {
-    store::Connection connection(edition().path(), store::LockingMode::Exclusive);
+    store::Connection connection(benchEdition(textOf(state)).path(), store::LockingMode::Exclusive);
     store::Query query(connection);
     NoWindow window;
     listing::verseSearch(query, {}, mainWindow, window); // connects
+    // Each is called once more than the iterations, so that under callgrind the ratio of their
+    // instruction counts is the ratio per call (bench/run-all reads it so).
+    benchmark::DoNotOptimize(rawScan(connection.handle(), searchStatement.c_str()));
     // The fastest of each: what the work costs when nothing else on the machine interferes.
     double raw = 1e9;
     double action = 1e9;
@@ -83,12 +96,13 @@ void ActionAgainstRawScan(benchmark::State& state)
     state.counters["raw_ms"] = raw;
     state.counters["action_ms"] = action;
     state.counters["ratio"] = action / raw;
+    state.SetLabel(editionTextName(textOf(state)));
 }
-BENCHMARK(ActionAgainstRawScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(ActionAgainstRawScan)->Apply(forEveryText)->Unit(benchmark::kMillisecond);
 
 void WrapWholeEdition(benchmark::State& state)
 {
-    store::Connection connection(edition().path(), store::LockingMode::Exclusive);
+    store::Connection connection(benchEdition(EditionText::CurlyQuotes).path(), store::LockingMode::Exclusive);
     store::Query query(connection);
     NoWindow window;
     listing::LookupSettings unwrapped = mainWindow;

@@ -19,12 +19,6 @@
 
 namespace {
 
-BenchEdition& edition()
-{
-    static BenchEdition e;
-    return e;
-}
-
 // The four values of every row as text, the way the listing reads them.
 qsizetype readThroughQuery(store::Query& query)
 {
@@ -66,7 +60,8 @@ qsizetype rawScanToUtf16(sqlite3* db, const char* sql)
 
 void QueryAgainstRawScan(benchmark::State& state)
 {
-    store::Connection connection(edition().path(), store::LockingMode::Exclusive);
+    const auto text = static_cast<EditionText>(state.range(0));
+    store::Connection connection(benchEdition(text).path(), store::LockingMode::Exclusive);
     store::Query query(connection);
     readThroughQuery(query); // connects and warms the page cache
     const std::string sql = searchAllSql();
@@ -91,8 +86,14 @@ void QueryAgainstRawScan(benchmark::State& state)
     state.counters["query_ms"] = read;
     state.counters["ratio"] = read / raw;
     state.counters["ratio_utf16"] = read / rawUtf16;
+    state.SetLabel(editionTextName(text));
 }
 
 } // namespace
 
-BENCHMARK(QueryAgainstRawScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(QueryAgainstRawScan)
+    ->ArgName("text")
+    ->Arg(static_cast<int>(EditionText::Ascii))
+    ->Arg(static_cast<int>(EditionText::Sample))
+    ->Arg(static_cast<int>(EditionText::Hindi))
+    ->Unit(benchmark::kMillisecond);

@@ -3,18 +3,22 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 
 // The main window's verse search over a whole edition (an empty search text lists every verse),
-// from the button press to the listing painted, against a raw engine scan of the same statement
-// in the same run. Runs offscreen unless a platform is set.
+// from the button press to the listing painted, for each kind of edition text; the listing
+// box's fill alone; and the program's memory with every window built, before and after whole
+// editions are listed. Runs offscreen unless a platform is set (bench/run-all also runs it under
+// Xvfb).
 #include "BenchEdition.h"
 
 #include "support/RecordingMessageBoxes.h"
 #include "support/RecordingPrinter.h"
 #include "support/ScriptedSaveFilePrompt.h"
 #include "support/ReadingWindowRows.h"
+#include "platform/PageOpener.h"
 #include "store/Connection.h"
 #include "reading/ReadingWindow.h"
 #include "reading/ListingBox.h"
 #include "reading/ReadingWindowTable.h"
+#include "shell/ProgramShell.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,73 +27,107 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
-
-BenchEdition& edition()
-{
-    static BenchEdition e;
-    return e;
-}
 
 // The statement the window runs, with its bound pattern written in.
 const std::string searchAll = searchAllSql();
 
+EditionText textOf(const benchmark::State& state)
+{
+    return static_cast<EditionText>(state.range(0));
+}
+
+void forEveryText(benchmark::internal::Benchmark* b)
+{
+    for (EditionText text :
+         {EditionText::Ascii, EditionText::CurlyQuotes, EditionText::Sample, EditionText::Hindi, EditionText::Chinese})
+        b->Arg(static_cast<int>(text));
+    b->ArgName("text");
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double wallMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void RawScan(benchmark::State& state)
 {
     // A connection kept open, like the window's after its first press.
-    store::Connection connection(edition().path(), store::LockingMode::Exclusive);
+    store::Connection connection(benchEdition(textOf(state)).path(), store::LockingMode::Exclusive);
     connection.open();
     for (auto _ : state)
         benchmark::DoNotOptimize(rawScan(connection.handle(), searchAll.c_str()));
+    state.SetLabel(editionTextName(textOf(state)));
+}
+
+// Presses the search button of a window whose search text is empty, then paints what the
+// listing shows now.
+void searchAndPaint(QWidget& window)
+{
+    window.findChild<QPushButton*>(QStringLiteral("Button3"))->click();
+    window.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->viewport()->repaint();
+    QApplication::processEvents();
 }
 
 struct MainWindow {
     support::RecordingMessageBoxes boxes;
     support::RecordingPrinter printer;
-    reading::ReadingWindow window{*support::findReadingWindowRow(u"TForm1"),
-                                  {boxes, printer,
-                                   [](QWidget*) { return std::make_unique<support::ScriptedSaveFilePrompt>(); },
-                                   QStringLiteral("Pustakora")},
-                                  edition().path()};
-    QPushButton* search = window.findChild<QPushButton*>(QStringLiteral("Button3"));
+    reading::ReadingWindow window;
     QPlainTextEdit* listing = window.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
 
-    MainWindow()
+    explicit MainWindow(const std::string& path)
+        : window{*support::findReadingWindowRow(u"TForm1"),
+                 {boxes, printer, [](QWidget*) { return std::make_unique<support::ScriptedSaveFilePrompt>(); },
+                  QStringLiteral("Pustakora")},
+                 path}
     {
         window.findChild<QLineEdit*>(QStringLiteral("Edit1"))->clear();
         window.show();
         QApplication::processEvents();
     }
-
-    // Press, then paint what the listing shows now.
-    void searchAndPaint()
-    {
-        search->click();
-        listing->viewport()->repaint();
-        QApplication::processEvents();
-    }
 };
 
+// Ten presses: the median is the figure, as the wall clock shows it and as the thread's own CPU
+// time does (steadier on a loaded machine).
 void MainWindowSearchAllPainted(benchmark::State& state)
 {
-    MainWindow w;
-    w.searchAndPaint(); // the first press also connects
-    for (auto _ : state)
-        w.searchAndPaint();
+    MainWindow w(benchEdition(textOf(state)).path());
+    searchAndPaint(w.window); // the first press also connects
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        const double w0 = wallMs();
+        const double c0 = threadCpuMs();
+        searchAndPaint(w.window);
+        cpu.push_back(threadCpuMs() - c0);
+        wall.push_back(wallMs() - w0);
+    }
     if (!w.boxes.boxes().empty())
         state.SkipWithError(w.boxes.boxes().front().text.toStdString().c_str());
+    state.counters["median_ms"] = median(wall);
+    state.counters["median_cpu_ms"] = median(cpu);
     state.counters["lines"] = w.listing->document()->lineCount();
-    state.counters["units"] = static_cast<double>(w.window.listingText().size());
+    state.SetLabel(editionTextName(textOf(state)));
 }
 
 // The part of the press that is the widget's: the whole listing given to the listing box and painted.
 void ListingBoxFillPainted(benchmark::State& state)
 {
-    MainWindow w;
-    w.searchAndPaint();
+    MainWindow w(benchEdition(EditionText::Sample).path());
+    searchAndPaint(w.window);
     const QString text = w.window.listingText();
     for (auto _ : state) {
         reading::showListingIn(*w.listing, text);
@@ -101,8 +139,8 @@ void ListingBoxFillPainted(benchmark::State& state)
 // The same with one text block per line, the box's plain way: what the blocks of lines save.
 void OneBlockPerLineFillPainted(benchmark::State& state)
 {
-    MainWindow w;
-    w.searchAndPaint();
+    MainWindow w(benchEdition(EditionText::Sample).path());
+    searchAndPaint(w.window);
     const QString text = w.window.listingText();
     for (auto _ : state) {
         w.listing->setPlainText(text);
@@ -111,9 +149,53 @@ void OneBlockPerLineFillPainted(benchmark::State& state)
     }
 }
 
+struct NoPages : platform::PageOpener {
+    void open(const QString&) override {}
+};
+
+// The program as it runs: every window built by the shell, the greeting answered, the main
+// window shown; then the whole edition listed once and four more times. Memory is the
+// process's resident set (VmRSS) and its peak (VmHWM), the edition made before anything else.
+// Run it in a process of its own (bench/run-all does), or the other benchmarks' peaks count.
+void ProgramMemoryWholeEdition(benchmark::State& state)
+{
+    const std::string path = benchEdition(EditionText::Sample).path();
+    const double atStart = residentMb();
+    support::RecordingMessageBoxes boxes;
+    support::RecordingPrinter printer;
+    NoPages pages;
+    shell::ProgramShell shell({{boxes, printer, [](QWidget*) { return std::make_unique<support::ScriptedSaveFilePrompt>(); },
+                                QStringLiteral("Pustakora")},
+                               pages,
+                               path});
+    shell.start();
+    QApplication::processEvents();
+    reading::ReadingWindow& window = *shell.mainWindow();
+    window.findChild<QLineEdit*>(QStringLiteral("Edit1"))->clear();
+    const double shown = residentMb();
+    double listedOnce = 0;
+    double listedFive = 0;
+    for (auto _ : state) {
+        searchAndPaint(window);
+        listedOnce = residentMb();
+        for (int i = 0; i < 4; ++i)
+            searchAndPaint(window);
+        listedFive = residentMb();
+    }
+    state.counters["rss_start_mb"] = atStart;
+    state.counters["rss_main_window_mb"] = shown;
+    state.counters["rss_listed_mb"] = listedOnce;
+    state.counters["rss_listed_5x_mb"] = listedFive;
+    state.counters["peak_mb"] = peakResidentMb();
+    if (boxes.boxes().size() != 1) // the greeting alone
+        state.SkipWithError("a message box other than the greeting");
+    window.close();
+}
+
 } // namespace
 
-BENCHMARK(RawScan)->Unit(benchmark::kMillisecond);
-BENCHMARK(MainWindowSearchAllPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawScan)->Apply(forEveryText)->Unit(benchmark::kMillisecond);
+BENCHMARK(MainWindowSearchAllPainted)->Apply(forEveryText)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListingBoxFillPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(OneBlockPerLineFillPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProgramMemoryWholeEdition)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace listing {
 
@@ -61,6 +62,44 @@ QString addLineBreaks(QStringView text, int charLimit)
     }
     out.truncate(dst - begin);
     return out;
+}
+
+void addLineBreaksInPlace(QString& text, int charLimit)
+{
+    const qsizetype n = text.size();
+    if (charLimit < 1 || n <= charLimit)
+        return;
+    const qsizetype limit = charLimit;
+
+    // First the places of the cuts, found as addLineBreaks finds them; the text is untouched
+    // until every allocation has succeeded.
+    std::vector<qsizetype> cuts;
+    cuts.reserve(static_cast<std::size_t>(2 * (n / limit) + 2));
+    {
+        const char16_t* const src = reinterpret_cast<const char16_t*>(text.constData());
+        qsizetype i = 0;
+        while (n - i > limit) {
+            i += pieceLength(src + i, limit);
+            if (i == n)
+                break;
+            cuts.push_back(i);
+        }
+    }
+    if (cuts.empty())
+        return;
+    text.resize(n + 2 * static_cast<qsizetype>(cuts.size()));
+
+    // Then every piece moves back by the line breaks before it, the last one first.
+    char16_t* const data = reinterpret_cast<char16_t*>(text.data());
+    qsizetype pieceEnd = n;
+    for (std::size_t k = cuts.size(); k-- > 0;) {
+        const qsizetype cut = cuts[k];
+        const qsizetype shift = 2 * static_cast<qsizetype>(k + 1);
+        std::memmove(data + cut + shift, data + cut, static_cast<std::size_t>(pieceEnd - cut) * sizeof(char16_t));
+        data[cut + shift - 2] = u'\r';
+        data[cut + shift - 1] = u'\n';
+        pieceEnd = cut;
+    }
 }
 
 } // namespace listing

@@ -25,4 +25,9 @@ namespace listing {
 // Reads the text once and writes the result once, in time linear in the text's length.
 QString addLineBreaks(QStringView text, int charLimit);
 
+// The same wrapping done in the text's own buffer, which grows by the added line breaks only:
+// for a whole edition's listing, no second copy. Either the text is wrapped or, when memory runs
+// out, it is left as it was and the error propagates.
+void addLineBreaksInPlace(QString& text, int charLimit);
+
 } // namespace listing

@@ -20,22 +20,15 @@ QString headingLine(const store::PassageRequest& request)
            + request.lastVerse;
 }
 
-void appendResultLine(store::Query& query, QString& listing)
+void appendResultLines(store::Query& query, QString& listing, const std::function<void(int)>& firstRowsetIn)
 {
-    const qsizetype start = listing.size();
-    try {
-        query.appendFieldTo(store::editionColumn::book, listing);
-        listing += u'-';
-        query.appendFieldTo(store::editionColumn::chapter, listing);
-        listing += u':';
-        query.appendFieldTo(store::editionColumn::verseNumber, listing);
-        listing += u"--";
-        query.appendFieldTo(store::editionColumn::text, listing);
-        listing += u"\r\n";
-    } catch (...) {
-        listing.truncate(start);
-        throw;
-    }
+    static constexpr store::Query::LineField line[] = {
+        {store::editionColumn::book, u"-"},
+        {store::editionColumn::chapter, u":"},
+        {store::editionColumn::verseNumber, u"--"},
+        {store::editionColumn::text, u"\r\n"},
+    };
+    query.appendLines(line, listing, firstRowsetIn);
 }
 
 QString countLabelText(int recordCount)

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 namespace listing {
 
 // The lines and label texts that a passage lookup or a verse search writes. Inputs appear
@@ -18,14 +20,16 @@ namespace listing {
 // "Kejadian pasal : 1 ayat : 1-5"
 QString headingLine(const store::PassageRequest& request);
 
-// Appends the result line of the query's current row and its CR LF: Book, "-", Chapter, ":",
-// Versecount, "--", verse ("Kejadian-1:3--" and the verse), the values read in that order and
-// straight into the listing. NULL reads as empty text and the separators stay. When a value
-// cannot be read, nothing of the line stays and the error propagates.
+// Runs the query and appends the result line of every row, each with its CR LF: Book, "-",
+// Chapter, ":", Versecount, "--", verse ("Kejadian-1:3--" and the verse), straight from the
+// engine into the listing. NULL reads as empty text and the separators stay. Rows arrive in
+// rowsets as store::Query::appendLines delivers them: firstRowsetIn gets the record count once
+// the first rowset is in; when a row cannot be read, the lines of its rowset do not stay and
+// the error propagates.
 //
 // The listings the actions build start empty and get whole lines only, so they always end in
 // CR LF and the listing's append rule comes down to "the line, then CR LF".
-void appendResultLine(store::Query& query, QString& listing);
+void appendResultLines(store::Query& query, QString& listing, const std::function<void(int)>& firstRowsetIn);
 
 // The number shown between "Hasil pencarian" and "ayat".
 QString countLabelText(int recordCount);

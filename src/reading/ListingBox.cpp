@@ -13,6 +13,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
 namespace reading {
 
 namespace {
@@ -67,51 +71,114 @@ char16_t displayStandIn(char16_t c)
     }
 }
 
-QString listingDisplayText(QStringView listing, int blockLines, QList<StandIn>* standIns)
+namespace {
+
+// Whether the box shows the unit as it is, with nothing to note: anything but CR, LF, the two
+// separators and the two frame characters. Written without branches, so that eight in a row
+// are tested at once.
+inline bool plainUnit(char16_t c)
 {
-    QString out(listing.size(), Qt::Uninitialized);
-    QChar* to = out.data();
+    return (c > u'\r') & ((c & 0xFFFE) != 0x2028) & ((c & 0xFFFE) != 0xFDD0);
+}
+
+// Eight units side by side, in the vector registers of any processor the compilers we build with
+// (GCC, Clang) target.
+using EightUnits = std::uint16_t __attribute__((vector_size(16)));
+
+// Whether eight units in a row are all plain, tested side by side.
+inline bool plainUnits8(const char16_t* units)
+{
+    EightUnits v;
+    std::memcpy(&v, units, sizeof v);
+    const EightUnits masked = v & 0xFFFE;
+    const auto special = (v <= 0x0D) | (masked == 0x2028) | (masked == 0xFDD0);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &special, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
+}
+
+// Writes the listing's display text from `from` to `to`, which may be the same buffer: the text
+// never gets longer. Returns the end of what was written and the number of line breaks.
+std::pair<char16_t*, qsizetype> writeDisplayText(const char16_t* from, const char16_t* const end, char16_t* to,
+                                                 int blockLines, QList<StandIn>* standIns, QList<LoneLineEnd>* loneLineEnds)
+{
+    char16_t* const begin = to;
+    qsizetype breaks = 0;
     int lineInBlock = 0;
     const auto lineEnd = [&] {
+        ++breaks;
         if (++lineInBlock == blockLines) {
             lineInBlock = 0;
             *to++ = u'\n';
         } else {
-            *to++ = QChar::LineSeparator;
+            *to++ = u'\u2028';
         }
     };
-    const QChar* from = listing.data();
-    const QChar* const end = from + listing.size();
     while (from != end) {
-        const char16_t c = from->unicode();
-        // Most characters are shown as they are: one test for them, then the rare ones.
-        if (c > u'\r' && (c & 0xFFFE) != 0x2028 && (c & 0xFFFE) != 0xFDD0) {
-            *to++ = *from++;
-        } else if (c == u'\r') {
+        // Most of a listing is verse text shown as it is: its run up to the next unit to look
+        // at is found eight units at a time and moved at once.
+        const char16_t* const run = from;
+        while (end - from >= 8 && plainUnits8(from))
+            from += 8;
+        while (from != end && plainUnit(*from))
             ++from;
-            if (from != end && from->unicode() == u'\n')
+        if (from != run) {
+            if (to != run)
+                std::memmove(to, run, static_cast<std::size_t>(from - run) * sizeof(char16_t));
+            to += from - run;
+            if (from == end)
+                break;
+        }
+        const char16_t c = *from;
+        if (c == u'\r') {
+            ++from;
+            const bool crLf = from != end && *from == u'\n';
+            if (crLf)
                 ++from;
+            else if (loneLineEnds)
+                loneLineEnds->append({to - begin, u'\r'});
             lineEnd();
         } else if (c == u'\n') {
             ++from;
+            if (loneLineEnds)
+                loneLineEnds->append({to - begin, u'\n'});
             lineEnd();
         } else if (const char16_t standIn = displayStandIn(c)) {
             if (standIns)
-                standIns->append({to - out.constData(), c});
-            *to++ = QChar(standIn);
+                standIns->append({to - begin, c});
+            *to++ = standIn;
             ++from;
         } else {
             *to++ = *from++;
         }
     }
-    out.truncate(to - out.constData());
-    return out;
+    return {to, breaks};
 }
 
-void showListingIn(QPlainTextEdit& box, QStringView listing)
+} // namespace
+
+QString listingDisplayText(QString listing, int blockLines, QList<StandIn>* standIns, QList<LoneLineEnd>* loneLineEnds)
+{
+    auto* text = reinterpret_cast<char16_t*>(listing.data());
+    const char16_t* const end = text + listing.size();
+    const auto written = writeDisplayText(text, end, text, blockLines, standIns, loneLineEnds);
+    listing.truncate(written.first - text);
+    return listing;
+}
+
+QList<LoneLineEnd> showListingIn(QPlainTextEdit& box, QString listing)
 {
     QList<StandIn> standIns;
-    box.setPlainText(listingDisplayText(listing, linesPerBlock, &standIns));
+    QList<LoneLineEnd> loneLineEnds;
+    qsizetype breaks = 0;
+    {
+        auto* text = reinterpret_cast<char16_t*>(listing.data());
+        const auto written = writeDisplayText(text, text + listing.size(), text, linesPerBlock, &standIns, &loneLineEnds);
+        listing.truncate(written.first - text);
+        breaks = written.second;
+    }
+    box.setPlainText(listing);
+    listing = QString(); // the document holds its own copy
     QTextDocument* document = box.document();
     if (!standIns.isEmpty()) {
         // Marking the stand-ins is part of showing the listing, nothing to undo.
@@ -130,37 +197,55 @@ void showListingIn(QPlainTextEdit& box, QStringView listing)
     }
     // Until a block is laid out the box counts it as one line; tell it the real counts now, so
     // that the scroll bar spans the whole listing before the user has scrolled through it.
+    // Every block but the last holds exactly linesPerBlock lines.
+    const QTextBlock last = document->lastBlock();
     for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
-        block.setLineCount(static_cast<int>(block.text().count(QChar::LineSeparator)) + 1);
+        block.setLineCount(block == last ? int(breaks % linesPerBlock) + 1 : linesPerBlock);
     if (auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout()))
         emit layout->documentSizeChanged(layout->documentSize());
+    return loneLineEnds;
 }
 
-QString listingShownIn(const QPlainTextEdit& box)
+QString listingShownIn(const QPlainTextEdit& box, const QList<LoneLineEnd>& loneLineEnds)
 {
-    // Raw text: the no-break spaces stay as they are.
-    const QString text = box.document()->toRawText();
+    const QTextDocument& document = *box.document();
     QString out;
-    out.reserve(text.size() + text.size() / 32);
-    QTextCursor cursor(box.document());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (isBoxBreak(c)) {
+    out.reserve(document.characterCount() + document.characterCount() / 16);
+    auto lone = loneLineEnds.cbegin();
+    const auto lineEnd = [&](qsizetype at) {
+        while (lone != loneLineEnds.cend() && lone->at < at)
+            ++lone;
+        if (lone != loneLineEnds.cend() && lone->at == at)
+            out += QChar(lone->unit);
+        else
             out += u"\r\n";
-            continue;
-        }
-        // A stand-in comes back as what it stands for; the same character typed or read from a
-        // verse has no mark and stays itself.
-        if (c == u'\u2424' || c == u'\u00B6' || c == u'\uFFFD') {
-            cursor.setPosition(int(i) + 1);
-            const QTextCharFormat format = cursor.charFormat();
-            const char16_t standsFor = char16_t(format.intProperty(standsForProperty));
-            if (format.objectType() == standInObjectType && displayStandIn(standsFor) == c) {
-                out += QChar(standsFor);
+    };
+    QTextCursor cursor(box.document());
+    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
+        const qsizetype position = block.position();
+        if (position > 0)
+            lineEnd(position - 1); // the block break before this block
+        // Raw text: the no-break spaces stay as they are.
+        const QString text = block.text();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (isBoxBreak(c)) {
+                lineEnd(position + i);
                 continue;
             }
+            // A stand-in comes back as what it stands for; the same character typed or read
+            // from a verse has no mark and stays itself.
+            if (c == u'\u2424' || c == u'\u00B6' || c == u'\uFFFD') {
+                cursor.setPosition(int(position + i) + 1);
+                const QTextCharFormat format = cursor.charFormat();
+                const char16_t standsFor = char16_t(format.intProperty(standsForProperty));
+                if (format.objectType() == standInObjectType && displayStandIn(standsFor) == c) {
+                    out += QChar(standsFor);
+                    continue;
+                }
+            }
+            out += c;
         }
-        out += c;
     }
     return out;
 }

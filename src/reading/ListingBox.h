@@ -43,22 +43,36 @@ struct StandIn {
     friend bool operator==(const StandIn&, const StandIn&) = default;
 };
 
+// A line end of the listing that is not CR LF (the lone CR or LF that a hard cut leaves): where
+// its line break stands in the box's text, and the unit it was.
+struct LoneLineEnd {
+    qsizetype at;
+    char16_t unit;
+    friend bool operator==(const LoneLineEnd&, const LoneLineEnd&) = default;
+};
+
 // Every line end of the listing (CR LF, or the lone CR or LF that a hard cut leaves) becomes
 // one line break of the box: a line separator, or, after every blockLines-th line, a block
 // break. A character of the listing that the box would take for a break becomes its stand-in,
-// noted in standIns when given.
-QString listingDisplayText(QStringView listing, int blockLines = linesPerBlock, QList<StandIn>* standIns = nullptr);
+// noted in standIns when given; a lone CR or LF is noted in loneLineEnds when given. Works in
+// the listing's own buffer when nothing else shares it.
+QString listingDisplayText(QString listing, int blockLines = linesPerBlock, QList<StandIn>* standIns = nullptr,
+                           QList<LoneLineEnd>* loneLineEnds = nullptr);
 
 // What the box shows in place of a character that would break its line, or 0 if the character
 // is shown as it is.
 char16_t displayStandIn(char16_t c);
 
-// Replaces the box's text with the listing, in one call.
-void showListingIn(QPlainTextEdit& box, QStringView listing);
+// Replaces the box's text with the listing, in one call. The box then holds the only lasting
+// copy: the lone line ends it returns are what it takes, with listingShownIn, to give back the
+// listing exactly. Give the listing by move and no other copy of it is made.
+QList<LoneLineEnd> showListingIn(QPlainTextEdit& box, QString listing);
 
 // The box's text as a listing: its lines with CR LF after each but the last, which is what the
-// user sees (an edit by hand is saved so). Stand-ins come back as the characters they stand for.
-QString listingShownIn(const QPlainTextEdit& box);
+// user sees (an edit by hand is saved so), except at the lone line ends given, which come back
+// as they were. Stand-ins come back as the characters they stand for. Reads the box a block at
+// a time, so the result is the only copy of the whole text it makes.
+QString listingShownIn(const QPlainTextEdit& box, const QList<LoneLineEnd>& loneLineEnds = {});
 
 // The listing box: a QPlainTextEdit whose triple-click selects the one listing line under the
 // pointer (with its line end) and whose Ctrl+Up and Ctrl+Down move to the start of the previous

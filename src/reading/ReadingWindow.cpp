@@ -7,6 +7,7 @@
 #include "listing/LineWrap.h"
 #include "listing/PrintAction.h"
 #include "listing/SaveAction.h"
+#include "platform/Memory.h"
 #include "platform/SaveFilePrompt.h"
 #include "reading/ErrorReport.h"
 #include "reading/ListingBox.h"
@@ -163,7 +164,7 @@ void ReadingWindow::buildControls()
     languageList_ = static_cast<QComboBox*>(control(Control::LanguageList));
     chooserButton_ = static_cast<QPushButton*>(control(Control::ChooserButton));
 
-    listing_.setText(controlSpec(Control::Listing).text.toString());
+    setListingText(controlSpec(Control::Listing).text.toString());
     showListing();
     // Any change to the widget's text that the program did not make is the user's edit.
     connect(listingBox_->document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
@@ -422,10 +423,14 @@ void ReadingWindow::runAction(const std::function<void()>& action)
                 // What the action wrote before it failed stays, and is shown before the error.
                 showListing();
                 announceLabels();
+                // The action's temporary copies of a whole listing are gone: give their memory
+                // back to the system, not only to the heap.
+                platform::releaseFreedMemory();
                 throw;
             }
             showListing();
             announceLabels();
+            platform::releaseFreedMemory();
         },
         services_.messageBoxes, services_.applicationTitle);
 }
@@ -451,7 +456,8 @@ void ReadingWindow::save()
         .encoding = row_.saveEncoding.value_or(SaveEncoding::SystemDefault),
         .dialogTitle = row_.saveDialogTitle.toString(),
     };
-    listing::saveListing(listing_, passageRequest(), settings, *saveDialog_);
+    changeListing(
+        [&](listing::ListingText& listing) { listing::saveListing(listing, passageRequest(), settings, *saveDialog_); });
 }
 
 void ReadingWindow::print()
@@ -460,12 +466,34 @@ void ReadingWindow::print()
         .outputLabel = row_.outputLabel.toString(),
         .margin = row_.printMargin,
     };
-    listing::printListing(listing_, settings, services_.printer);
+    changeListing([&](listing::ListingText& listing) { listing::printListing(listing, settings, services_.printer); });
+}
+
+void ReadingWindow::changeListing(const std::function<void(listing::ListingText&)>& action)
+{
+    // The widget holds the listing; the action gets a copy made from it, which is shown only if
+    // the action changed it (a cancelled save leaves the user's place in the box).
+    listing_.setText(listingText());
+    const qsizetype before = listing_.text().size();
+    const auto keepIfChanged = [&] {
+        if (listing_.text().size() != before)
+            listingPending_ = true;
+        else
+            listing_.clear();
+    };
+    try {
+        action(listing_);
+    } catch (...) {
+        keepIfChanged();
+        throw;
+    }
+    keepIfChanged();
 }
 
 void ReadingWindow::setListingText(QString text)
 {
     listing_.setText(std::move(text));
+    listingPending_ = true;
 }
 
 void ReadingWindow::setCountLabel(const QString& text)
@@ -495,29 +523,32 @@ void ReadingWindow::announceLabels()
 
 QString ReadingWindow::listingText() const
 {
-    return editedByHand_ ? widgetText() : listing_.text();
+    if (listingPending_)
+        return listing_.text();
+    return editedByHand_ ? widgetText() : listingShownIn(*listingBox_, loneLineEnds_);
 }
 
 void ReadingWindow::adoptHandEdits()
 {
     if (!editedByHand_)
         return;
-    listing_.setText(widgetText());
-    shown_ = listing_.text(); // the widget shows just that already
+    // The widget shows the edit, which is the listing now: CR LF at every line end.
+    loneLineEnds_.clear();
     editedByHand_ = false;
 }
 
 void ReadingWindow::showListing()
 {
-    // A changed listing no longer shares its data with the text last shown; an unchanged one
-    // (a cancelled save, say) is left alone, so the user's place in the box stays.
-    const QString& text = listing_.text();
-    if (text.constData() == shown_.constData() && text.size() == shown_.size())
+    // An action that wrote no listing (a cancelled save, say) leaves the box alone, so the
+    // user's place in it stays.
+    if (!listingPending_)
         return;
+    QString text = listing_.text();
+    listing_.clear();
+    listingPending_ = false;
     settingWidget_ = true;
-    showListingIn(*listingBox_, text);
+    loneLineEnds_ = showListingIn(*listingBox_, std::move(text));
     settingWidget_ = false;
-    shown_ = text;
     editedByHand_ = false;
 }
 

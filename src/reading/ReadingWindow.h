@@ -8,8 +8,10 @@
 #include "listing/ListingText.h"
 #include "store/Connection.h"
 #include "store/Query.h"
+#include "reading/ListingBox.h"
 #include "reading/ReadingWindowTable.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -132,9 +134,12 @@ private:
 
     // Before an action: the user's edit, if any, becomes the listing text.
     void adoptHandEdits();
-    // After an action: the widget shows the listing text, in one call.
+    // After an action: the widget shows the listing text the action left, in one call, and
+    // becomes the only holder of it.
     void showListing();
     QString widgetText() const;
+    // Runs a save or print on the listing as it stands; a listing it changed is shown after.
+    void changeListing(const std::function<void(listing::ListingText&)>& action);
 
     const ReadingWindowRow& row_;
     ReadingWindowServices services_;
@@ -156,8 +161,11 @@ private:
     QComboBox* languageList_ = nullptr;
     QPushButton* chooserButton_ = nullptr;
 
+    // The listing an action has written and the widget does not show yet; empty otherwise,
+    // since the widget's document holds the listing between actions.
     listing::ListingText listing_;
-    QString shown_;                         // the text last given to the widget, sharing listing_'s data
+    bool listingPending_ = false;
+    QList<LoneLineEnd> loneLineEnds_;       // what the widget's text needs to give back the listing exactly
     bool editedByHand_ = false;             // the widget holds the user's edit, not listing_
     bool settingWidget_ = false;            // the widget is being filled by the program
     std::vector<QLabel*> labelsToAnnounce_; // set by the running action, announced at its end

@@ -9,8 +9,11 @@
 #include "store/Connection.h"
 #include "store/StoreError.h"
 
+#include <QStringBuilder>
+
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -143,7 +146,7 @@ void Query::failWithEngineMessage()
     throw StoreError(engineMessage(text));
 }
 
-void Query::open()
+void Query::prepare()
 {
     close();
     connection_.open();
@@ -166,6 +169,11 @@ void Query::open()
     fieldCache_.clear();
     done_ = false;
     delivered_ = 0;
+}
+
+void Query::open()
+{
+    prepare();
     fetchRowset();
     eof_ = rowsetRows_ == 0;
 }
@@ -243,6 +251,181 @@ void Query::fetchRowset()
     delivered_ += rowsetRows_;
 }
 
+namespace {
+
+// A value of the current row as the engine holds it, valid until the next step: UTF-8 text,
+// or text formatted here.
+struct RowValue {
+    const char* bytes = nullptr;
+    std::size_t length = 0;
+    QString formatted; // a floating-point value, rare in a listing
+    char digits[24];
+};
+
+// At most the units the value takes in UTF-16: never more than its UTF-8 bytes.
+qsizetype readValue(sqlite3_stmt* stmt, int column, RowValue& value)
+{
+    value.bytes = nullptr;
+    value.length = 0;
+    value.formatted.clear();
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER: {
+        const auto end
+            = std::to_chars(value.digits, value.digits + sizeof value.digits, sqlite3_column_int64(stmt, column)).ptr;
+        value.bytes = value.digits;
+        value.length = static_cast<std::size_t>(end - value.digits);
+        return static_cast<qsizetype>(value.length);
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(stmt, column);
+        if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+            value.formatted = QString::number(static_cast<long long>(v));
+        else
+            value.formatted = QString::number(v, 'G', 15);
+        return value.formatted.size();
+    }
+    default:
+        value.bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        value.length = value.bytes ? static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)) : 0;
+        return static_cast<qsizetype>(value.length);
+    }
+}
+
+// The UTF-8 decoder that QString::fromUtf8 runs, writing into a buffer of ours: Qt lends it to
+// its string builders through this base.
+struct Utf8Decoder : QAbstractConcatenable {
+    static char16_t* decode(char16_t* to, QByteArrayView bytes)
+    {
+        QChar* out = reinterpret_cast<QChar*>(to);
+        convertFromUtf8(bytes, out);
+        return reinterpret_cast<char16_t*>(out);
+    }
+};
+
+// Sixteen bytes and sixteen UTF-16 units side by side, in the vector registers of any processor
+// the compilers we build with (GCC, Clang) target.
+using SixteenBytes = std::uint8_t __attribute__((vector_size(16)));
+using SixteenUnits = std::uint16_t __attribute__((vector_size(32)));
+
+// Writes UTF-8 text as UTF-16 at to and returns the end: the ASCII run it starts with, then
+// what QString::fromUtf8 makes of the rest, as the row-by-row path does. The ASCII run, most
+// of scripture text, is widened here 16 bytes at a time.
+char16_t* writeUtf8(char16_t* to, const char* bytes, std::size_t length)
+{
+    std::size_t ascii = 0;
+    for (; ascii + 16 <= length; ascii += 16) {
+        SixteenBytes chunk;
+        std::memcpy(&chunk, bytes + ascii, sizeof chunk);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &chunk, sizeof halves);
+        if ((halves[0] | halves[1]) & 0x8080808080808080ull)
+            break;
+        const SixteenUnits units = __builtin_convertvector(chunk, SixteenUnits);
+        std::memcpy(to + ascii, &units, sizeof units);
+    }
+    while (ascii < length && static_cast<unsigned char>(bytes[ascii]) < 0x80) {
+        to[ascii] = static_cast<unsigned char>(bytes[ascii]);
+        ++ascii;
+    }
+    to += ascii;
+    if (ascii < length)
+        to = Utf8Decoder::decode(to, QByteArrayView(bytes + ascii, static_cast<qsizetype>(length - ascii)));
+    return to;
+}
+
+char16_t* writeValue(char16_t* to, const RowValue& value)
+{
+    if (!value.formatted.isEmpty()) {
+        std::memcpy(to, value.formatted.utf16(), static_cast<std::size_t>(value.formatted.size()) * sizeof(char16_t));
+        return to + value.formatted.size();
+    }
+    return value.bytes ? writeUtf8(to, value.bytes, value.length) : to;
+}
+
+} // namespace
+
+void Query::appendLines(std::span<const LineField> fields, QString& out, const std::function<void(int)>& firstRowsetIn)
+{
+    prepare();
+    std::vector<int> columns;
+    std::vector<RowValue> values(fields.size());
+    const LineField* missing = nullptr;
+    qsizetype separators = 0;
+    for (const LineField& field : fields) {
+        const int column = findColumn(field.column);
+        if (column < 0 && !missing)
+            missing = &field;
+        columns.push_back(column);
+        separators += field.after.size();
+    }
+
+    // out is written past its end and cut back to what was written: it grows by doubling, and
+    // the part never written is never touched. It starts with the room the last run took plus
+    // a quarter: the same search again fills it without moving it, page by page.
+    qsizetype used = out.size();
+    if (lastLinesUnits_ > 0)
+        out.resize(used + lastLinesUnits_ + lastLinesUnits_ / 4);
+    char16_t* base = reinterpret_cast<char16_t*>(out.data());
+    const qsizetype start = used;
+    const auto makeRoom = [&](qsizetype units) {
+        if (used + units <= out.size())
+            return;
+        out.resize(std::max({used + units, 2 * out.size(), qsizetype(4096)}));
+        base = reinterpret_cast<char16_t*>(out.data());
+    };
+
+    bool first = true;
+    while (true) {
+        const qsizetype rowsetStart = used;
+        int rows = 0;
+        while (rows < rowsetSize && !done_) {
+            const int rc = sqlite3_step(stmt_);
+            if (rc == SQLITE_DONE) {
+                done_ = true;
+                // Ends the read, so a normal-locking connection lets go of its shared lock now.
+                sqlite3_reset(stmt_);
+                break;
+            }
+            if (rc != SQLITE_ROW) {
+                out.truncate(rowsetStart);
+                failWithEngineMessage();
+            }
+            ++rows;
+            if (missing)
+                continue; // the rowset is still read whole, for its count and its errors
+            qsizetype need = separators;
+            for (std::size_t f = 0; f < fields.size(); ++f)
+                need += readValue(stmt_, columns[f], values[f]);
+            makeRoom(need);
+            char16_t* to = base + used;
+            for (std::size_t f = 0; f < fields.size(); ++f) {
+                to = writeValue(to, values[f]);
+                const QStringView after = fields[f].after;
+                std::memcpy(to, after.utf16(), static_cast<std::size_t>(after.size()) * sizeof(char16_t));
+                to += after.size();
+            }
+            used = to - base;
+        }
+        delivered_ += rows;
+        if (first) {
+            first = false;
+            firstRowsetIn(delivered_);
+            if (missing && rows > 0) {
+                out.truncate(rowsetStart);
+                close();
+                failMissingField(missing->column);
+            }
+        }
+        if (done_)
+            break;
+    }
+    out.truncate(used);
+    lastLinesUnits_ = used - start;
+    eof_ = true;
+}
+
 void Query::next()
 {
     if (eof_)
@@ -266,22 +449,30 @@ int Query::columnIndex(QStringView name)
         if (slot.name.size() == name.size()
             && std::memcmp(slot.name.utf16(), name.utf16(), static_cast<std::size_t>(name.size()) * sizeof(char16_t)) == 0)
             return slot.column;
-    int column = -1;
-    for (int c = 0; c < columns_; ++c)
-        if (QStringView(columnNames_[c]).compare(name, Qt::CaseInsensitive) == 0) {
-            column = c;
-            break;
-        }
+    const int column = findColumn(name);
     if (column >= 0)
         fieldCache_.push_back({name.toString(), column});
     return column;
+}
+
+int Query::findColumn(QStringView name) const
+{
+    for (int c = 0; c < columns_; ++c)
+        if (QStringView(columnNames_[c]).compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+void Query::failMissingField(QStringView name) const
+{
+    throw StoreError(missingFieldMessage(name));
 }
 
 const Query::Cell* Query::currentCell(QStringView name)
 {
     const int column = columnIndex(name);
     if (column < 0)
-        throw StoreError(missingFieldMessage(name));
+        failMissingField(name);
     if (eof_ || rowsetRows_ == 0)
         return nullptr;
     return &cells_[static_cast<std::size_t>(current_) * columns_ + column];

@@ -10,6 +10,8 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,23 @@ public:
     void appendFieldTo(QStringView name, QString& out);
     void close();
 
+    // One value of a line and the text that follows it.
+    struct LineField {
+        QStringView column; // by name, ignoring letter case
+        QStringView after;
+    };
+    // The fast path for a whole listing, in place of open(), next() and appendFieldTo: runs the
+    // statement and appends to out one line per row, the fields' values as text (NULL as empty)
+    // each followed by its text, straight from the engine and without holding a rowset.
+    //
+    // Rows still count in rowsets of rowsetSize, so everything seen stays as open() and next()
+    // give it: firstRowsetIn(recordCount()) is called once the first rowset is in, as after
+    // open(). A row the engine cannot produce takes the lines of its own rowset out with it,
+    // closes the query and throws StoreError; recordCount() then counts the rowsets before it.
+    // A column the result lacks throws the error appendFieldTo gives, right after
+    // firstRowsetIn and only when there is a row, with nothing appended.
+    void appendLines(std::span<const LineField> fields, QString& out, const std::function<void(int)>& firstRowsetIn);
+
 private:
     struct Cell {
         std::uint32_t offset;
@@ -57,6 +76,9 @@ private:
     };
 
     std::string buildSql(std::vector<std::string>& bound) const;
+    void prepare();
+    int findColumn(QStringView name) const;
+    [[noreturn]] void failMissingField(QStringView name) const;
     void fetchRowset();
     [[noreturn]] void failWithEngineMessage();
     int columnIndex(QStringView name);
@@ -76,6 +98,7 @@ private:
     std::vector<Cell> cells_;
     int rowsetRows_ = 0;
     int current_ = 0;
+    qsizetype lastLinesUnits_ = 0; // what the last appendLines wrote
 };
 
 } // namespace store

@@ -73,6 +73,31 @@ TEST_P(WrapTable, GivesTheExpectedText)
         << "limit " << c.limit << ", text " << shown(before);
 }
 
+// Wrapped in its own buffer, the text comes out the same, whether or not the buffer had room to
+// spare or is shared with another string (which keeps its own text).
+TEST_P(WrapTable, InPlaceGivesTheSameText)
+{
+    const WrapCase& c = GetParam();
+    const QString before = QString::fromUtf16(c.before);
+    const QString expected = addLineBreaks(before, c.limit);
+
+    QString tight = before;
+    tight.detach();
+    listing::addLineBreaksInPlace(tight, c.limit);
+    EXPECT_EQ(shown(tight), shown(expected)) << "limit " << c.limit << ", text " << shown(before);
+
+    QString roomy;
+    roomy.reserve(4 * before.size() + 16);
+    roomy += before;
+    listing::addLineBreaksInPlace(roomy, c.limit);
+    EXPECT_EQ(shown(roomy), shown(expected));
+
+    QString shared = before;
+    listing::addLineBreaksInPlace(shared, c.limit);
+    EXPECT_EQ(shown(shared), shown(expected));
+    EXPECT_EQ(shown(before), shown(QString::fromUtf16(c.before)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, WrapTable, testing::ValuesIn(wrapCases),
                          [](const auto& row) { return "row" + std::to_string(row.index); });
 
@@ -118,6 +143,9 @@ TEST(WrapProperties, HoldForRandomListings)
             const QString wrapped = addLineBreaks(text, limit);
             const std::string violation = wrapViolation(text, limit, wrapped);
             ASSERT_EQ(violation, "") << "limit " << limit << "\ntext    " << shown(text) << "\nwrapped " << shown(wrapped);
+            QString inPlace = text;
+            listing::addLineBreaksInPlace(inPlace, limit);
+            ASSERT_EQ(shown(inPlace), shown(wrapped)) << "limit " << limit << "\ntext    " << shown(text);
         }
     }
 }

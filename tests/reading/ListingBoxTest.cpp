@@ -50,6 +50,65 @@ TEST(ListingDisplayText, EveryLineEndIsOneBreakAndEveryNthABlockBreak)
     EXPECT_EQ(standIns, (QList<reading::StandIn>{{1, u'\u2028'}, {3, u'\u2029'}, {4, u'\uFDD1'}}));
 }
 
+// The display text one unit at a time, the plain reading of the rule, for the scan that
+// looks at eight units at once to be held against.
+QString displayTextUnitByUnit(const QString& listing, int blockLines)
+{
+    QString out;
+    int lineInBlock = 0;
+    for (qsizetype i = 0; i < listing.size(); ++i) {
+        const char16_t c = listing[i].unicode();
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < listing.size() && listing[i + 1] == u'\n')
+                ++i;
+            lineInBlock = (lineInBlock + 1) % blockLines;
+            out += lineInBlock == 0 ? QChar(u'\n') : ls;
+        } else if (const char16_t standIn = reading::displayStandIn(c)) {
+            out += QChar(standIn);
+        } else {
+            out += QChar(c);
+        }
+    }
+    return out;
+}
+
+// Every character the rule treats apart, at every place around the eight-unit steps, in lines
+// of the editions' scripts with surrogate pairs and curly quotes.
+TEST(ListingDisplayText, IsTheUnitByUnitRuleAtEveryOffset)
+{
+    const QString lines[] = {
+        u"\u201CIn the beginning\u201D \u2018God\u2019 created"_s,
+        u"\u0906\u0926\u093F \u092E\u0947\u0902 \u092A\u0930\u092E\u0947\u0936\u094D\u0935\u0930 \u0964"_s,
+        u"\u8D77\u521D\uFF0C\u795E\u521B\u9020\u5929\u5730\u3002\U00020000\U0001F4D6"_s,
+        u"\u0641\u064A \u0627\u0644\u0628\u062F\u0621 \u05D1\u05BC\u05B0\u05E8\u05B5\u05D0\u05E9\u05C1\u05B4\u05D9\u05EA"_s,
+        u"\u0F60\u0F42\u0F7C\u0F0B\u0F58\u0F0B\u0F51\u0F40\u0F7C\u0F53\u0F0B\u0F58\u0F46\u0F7C\u0F42\u0F0D"_s,
+    };
+    const QString specials[]
+        = {u"\r\n"_s,   u"\r"_s,     u"\n"_s,     u"\n\r"_s,   u"\u2028"_s, u"\u2029"_s, u"\uFDD0"_s, u"\uFDD1"_s,
+           u"\u2027"_s, u"\u202A"_s, u"\uFDCF"_s, u"\uFDD2"_s, u"\u000C"_s, u"\u000E"_s, u"\t"_s};
+    for (const QString& line : lines) {
+        for (const QString& special : specials) {
+            for (qsizetype at = 0; at <= std::min<qsizetype>(line.size(), 17); ++at) {
+                QString listing = line;
+                listing.insert(at, special);
+                listing += u"\r\n"_s + line + u"\r"_s;
+                for (const int blockLines : {1, 2, 32}) {
+                    QList<reading::StandIn> standIns;
+                    QList<reading::LoneLineEnd> loneLineEnds;
+                    const QString shown = reading::listingDisplayText(listing, blockLines, &standIns, &loneLineEnds);
+                    ASSERT_EQ(shown, displayTextUnitByUnit(listing, blockLines))
+                        << listing.toStdString() << " at " << at << ", blocks of " << blockLines;
+                    for (const reading::StandIn& standIn : standIns)
+                        EXPECT_EQ(shown[standIn.at], QChar(reading::displayStandIn(standIn.standsFor)));
+                    // The listing's last line end is a lone CR, so there is at least one.
+                    ASSERT_FALSE(loneLineEnds.isEmpty());
+                    EXPECT_EQ(loneLineEnds.back(), (reading::LoneLineEnd{shown.size() - 1, u'\r'}));
+                }
+            }
+        }
+    }
+}
+
 class ListingBoxTest : public ::testing::Test {
 protected:
     ListingBoxTest()
@@ -244,3 +303,61 @@ TEST_F(ListingBoxTest, CtrlUpAndDownMoveByListingLine)
 }
 
 } // namespace
+
+namespace {
+
+// Listings that the box must give back exactly, lone line ends and stand-ins included, however
+// many blocks they fill.
+std::vector<std::pair<const char*, QString>> exactListings()
+{
+    const ScriptListing scripts;
+    QString hardCuts; // what a wrap at 10 leaves: a CR and an LF apart, at block ends too
+    for (int i = 0; i < 100; ++i)
+        hardCuts += i % 7 == 3    ? u"\u201Ckata\u201D %1\r"_s.arg(i)
+                    : i % 11 == 5 ? u"\n%1 \U0001F4D6"_s.arg(i)
+                                  : u"%1\r\n"_s.arg(i);
+    QString blockEnds;
+    for (int i = 0; i < 96; ++i)
+        blockEnds += (i % 32 == 31 ? u"%1\r"_s : u"%1\r\n"_s).arg(i);
+    return {
+        {"nothing", u""_s},
+        {"one empty line", u"\r\n"_s},
+        {"lone ends only", u"\r\n\r\r\n\n\n\r"_s},
+        {"scripts and separators", scripts.text},
+        {"scripts without a last line end", scripts.text.chopped(2)},
+        {"hard cuts", hardCuts},
+        {"lone CR at every block's end", blockEnds},
+        {"no-break space and tab", u"a\u00A0b\tc\r\nd\r"_s},
+    };
+}
+
+} // namespace
+
+TEST_F(ListingBoxTest, GivesBackTheListingExactlyWithItsLoneLineEnds)
+{
+    for (const auto& [name, listing] : exactListings()) {
+        const QList<reading::LoneLineEnd> lone = reading::showListingIn(grouped, listing);
+        EXPECT_EQ(reading::listingShownIn(grouped, lone), listing) << name;
+        // Without them every line end reads as CR LF, as for a listing edited by hand.
+        QString allCrLf = listing;
+        allCrLf.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n').replace(u"\n"_s, u"\r\n"_s);
+        EXPECT_EQ(reading::listingShownIn(grouped), allCrLf) << name;
+    }
+}
+
+// The line counts the box is told up front are the ones its text has.
+TEST_F(ListingBoxTest, TellsEveryBlockItsOwnLineCount)
+{
+    for (const int lines : {0, 1, 31, 32, 33, 64, 65, 100}) {
+        QString listing;
+        for (int i = 0; i < lines; ++i)
+            listing += (i % 5 == 4 ? u"\u0909\u0924\u094D %1\r"_s : u"\u8D77\u521D %1\r\n"_s).arg(i);
+        reading::showListingIn(grouped, listing);
+        int total = 0;
+        for (QTextBlock block = grouped.document()->firstBlock(); block.isValid(); block = block.next()) {
+            EXPECT_EQ(block.lineCount(), block.text().count(ls) + 1) << lines << " lines, block " << block.blockNumber();
+            total += block.lineCount();
+        }
+        EXPECT_EQ(total, lines + 1) << lines; // and the empty line after the last line end
+    }
+}

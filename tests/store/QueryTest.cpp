@@ -9,11 +9,15 @@
 #include "support/TempDir.h"
 #include "support/QueryText.h"
 
+#include "store/StoreError.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace store;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -111,3 +115,240 @@ TEST(QueryValues, MissingReadColumnFailsAtTheFirstRowRead)
 }
 
 } // namespace
+
+namespace {
+
+// The line of every row as the row-by-row path writes it: open(), next() and appendFieldTo.
+QString linesRowByRow(Query& query, const std::vector<Query::LineField>& fields)
+{
+    QString out;
+    query.open();
+    while (!query.eof()) {
+        for (const auto& field : fields) {
+            query.appendFieldTo(field.column, out);
+            out += field.after;
+        }
+        query.next();
+    }
+    query.close();
+    return out;
+}
+
+std::string hex(const std::string& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+QString decodedAsStored(const std::string& bytes)
+{
+    const auto ascii = std::find_if(bytes.begin(), bytes.end(), [](char b) { return (b & 0x80) != 0; }) - bytes.begin();
+    return QString::fromLatin1(bytes.data(), ascii)
+           + QString::fromUtf8(bytes.data() + ascii, qsizetype(bytes.size()) - ascii);
+}
+
+const std::vector<Query::LineField> resultLine
+    = {{u"Book", u"-"}, {u"chapter", u":"}, {u"Versecount", u"--"}, {u"VERSE", u"\r\n"}};
+
+} // namespace
+
+// The fast path writes, byte for byte, what the row-by-row path writes and what QString::fromUtf8
+// makes of the stored bytes: every script, every length around the 8-byte steps of its ASCII
+// scan, and bytes that are not UTF-8 at all.
+TEST(QueryLines, AreTheRowByRowTextForEveryScriptAndEveryByte)
+{
+    const std::string ascii40 = "In the beginning God created the heaven.";
+    const struct {
+        const char* name;
+        std::string verse;
+    } cases[] = {
+        {"empty", ""},
+        {"ascii", ascii40},
+        {"devanagari",
+         "\xe0\xa4\x86\xe0\xa4\xa6\xe0\xa4\xbf \xe0\xa4\xae\xe0\xa5\x87\xe0\xa4\x82 "
+         "\xe0\xa4\xaa\xe0\xa4\xb0\xe0\xa4\xae\xe0\xa5\x87\xe0\xa4\xb6\xe0\xa5\x8d\xe0\xa4\xb5\xe0\xa4\xb0 \xe0\xa5\xa4"},
+        {"chinese",
+         "\xe8\xb5\xb7\xe5\x88\x9d\xef\xbc\x8c\xe7\xa5\x9e\xe5\x88\x9b\xe9\x80\xa0\xe5\xa4\xa9\xe5\x9c\xb0\xe3\x80\x82"},
+        {"arabic", "\xd9\x81\xd9\x8a \xd8\xa7\xd9\x84\xd8\xa8\xd8\xaf\xd8\xa1 \xd8\xae\xd9\x84\xd9\x82 "
+                   "\xd8\xa7\xd9\x84\xd9\x84\xd9\x87"},
+        {"hebrew", "\xd7\x91\xd6\xbc\xd6\xb0\xd7\xa8\xd6\xb5\xd7\x90\xd7\xa9\xd7\x81\xd6\xb4\xd7\x99\xd7\xaa "
+                   "\xd7\x91\xd6\xbc\xd6\xb8\xd7\xa8\xd6\xb8\xd7\x90 \xd7\x83"},
+        {"tibetan", "\xe0\xbd\xa0\xe0\xbd\x82\xe0\xbd\xbc\xe0\xbc\x8b\xe0\xbd\x98\xe0\xbc\x8b\xe0\xbd\x91\xe0\xbd\x80\xe0"
+                    "\xbd\xbc\xe0\xbd\x93\xe0\xbc\x8b\xe0\xbd\x98\xe0\xbd\x86\xe0\xbd\xbc\xe0\xbd\x82\xe0\xbc\x8d"},
+        {"curly quotes after 8 ASCII",
+         "He said, \xe2\x80\x9cLet there be light,\xe2\x80\x9d and \xe2\x80\x98so\xe2\x80\x99."},
+        {"curly quote after 7 ASCII", "He said\xe2\x80\x9cx\xe2\x80\x9d"},
+        {"curly quote after 16 ASCII", "0123456789abcdef\xe2\x80\x9c"},
+        {"curly quote after 15 ASCII", "0123456789abcde\xe2\x80\x9c"},
+        {"curly quote after 17 ASCII", "0123456789abcdefg\xe2\x80\x9d"},
+        {"curly quote after 32 ASCII", "0123456789abcdef0123456789abcdef\xe2\x80\x98" + ascii40},
+        {"surrogate pairs", "\xf0\xa0\x80\x80\xf0\x9f\x93\x96 \xf0\x9d\x94\xb8 end"},
+        {"lone CR and LF inside", "line\rone\ntwo\r\nthree"},
+        {"byte order mark first", "\xef\xbb\xbfwith mark"},
+        {"byte order mark after ASCII", "abc\xef\xbb\xbf"
+                                        "def"},
+        {"byte order mark after 8 ASCII", "abcdefgh\xef\xbb\xbfij"},
+        {"stray continuation byte", "ab\x80"
+                                    "cd"},
+        {"truncated sequence at the end", "abcdefgh\xe2\x80"},
+        {"truncated four-byte sequence", "\xf0\x9f\x93"},
+        {"overlong slash", "a\xc0\xaf"
+                           "b"},
+        {"encoded surrogate", "a\xed\xa0\x80"
+                              "b"},
+        {"bytes never in UTF-8", "\xff\xfe\xfd" + ascii40},
+        {"NUL inside", std::string("ab\0cd", 5)},
+        {"separators and frame characters", "a\xe2\x80\xa8"
+                                            "b\xe2\x80\xa9"
+                                            "c\xef\xb7\x90\xef\xb7\x91"},
+    };
+    std::string script = "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);";
+    int row = 0;
+    for (const auto& c : cases)
+        script += "INSERT INTO bible VALUES ('Kejadian', 1, " + std::to_string(++row) + ", CAST(X'" + hex(c.verse)
+                  + "' AS TEXT));";
+    TempDir dir;
+    execScript(dir.file("db"), script);
+    Connection connection(dir.file("db"), LockingMode::Exclusive);
+    Query query(connection);
+    query.setStatement(verseSearchStatement(QStringLiteral("bible"), PassageRequest{}));
+
+    const QString expected = linesRowByRow(query, resultLine);
+    QString lines = QStringLiteral("heading\r\n");
+    query.appendLines(resultLine, lines, [](int) {});
+    query.close();
+    ASSERT_TRUE(lines.startsWith(u"heading\r\n"));
+    EXPECT_EQ(lines.mid(9), expected);
+
+    // Each verse as Qt decodes its bytes, found in its own line: its ASCII start as it is, then
+    // QString::fromUtf8 of the rest, which leaves out a byte order mark that starts it.
+    qsizetype at = 9;
+    row = 0;
+    for (const auto& c : cases) {
+        const QString line = u"Kejadian-1:"_s + QString::number(++row) + u"--"_s + decodedAsStored(c.verse) + u"\r\n"_s;
+        EXPECT_EQ(QStringView(lines).mid(at, line.size()), line) << c.name;
+        at += line.size();
+    }
+    EXPECT_EQ(at, lines.size());
+}
+
+TEST(QueryLines, WriteEveryKindOfValueAsTheRowByRowPathDoes)
+{
+    TempDir dir;
+    execScript(dir.file("db"), "CREATE TABLE bible (Book, Chapter, Versecount, verse);"
+                               "INSERT INTO bible VALUES (NULL, 9223372036854775807, -9223372036854775808, 2.5);"
+                               "INSERT INTO bible VALUES (X'4B656A', 4.0, 1e20, -0.000125);"
+                               "INSERT INTO bible VALUES ('', 0, -1, NULL);");
+    Connection connection(dir.file("db"), LockingMode::Exclusive);
+    Query query(connection);
+    query.setStatement(verseSearchStatement(QStringLiteral("bible"), PassageRequest{}));
+    QString lines;
+    query.appendLines(resultLine, lines, [](int) {});
+    query.close();
+    // The statement keeps only rows whose verse is LIKE '%%': not the NULL one.
+    EXPECT_EQ(lines, linesRowByRow(query, resultLine));
+    EXPECT_EQ(lines.count(u"\r\n"_s), 2);
+}
+
+struct RowsetLinesCase {
+    int rows;
+    int firstRowset;
+};
+
+void PrintTo(const RowsetLinesCase& c, std::ostream* os)
+{
+    *os << c.rows << " rows";
+}
+
+class RowsetLinesTest : public testing::TestWithParam<RowsetLinesCase> {};
+
+TEST_P(RowsetLinesTest, CountTheFirstRowsetAsOpenDoes)
+{
+    const RowsetLinesCase& c = GetParam();
+    TempDir dir;
+    execScript(dir.file("db"), tableOfRows(c.rows));
+    Connection connection(dir.file("db"), LockingMode::Exclusive);
+    Query query(connection);
+    query.setStatement(verseSearchStatement(QStringLiteral("bible"), PassageRequest{}));
+    query.open();
+    const int afterOpen = query.recordCount();
+    query.close();
+
+    std::vector<int> seen;
+    QString lines;
+    query.appendLines(resultLine, lines, [&](int count) { seen.push_back(count); });
+    EXPECT_EQ(seen, std::vector<int>{afterOpen});
+    EXPECT_EQ(afterOpen, c.firstRowset);
+    EXPECT_EQ(query.recordCount(), c.rows);
+    EXPECT_EQ(lines.count(u"\r\n"_s), c.rows);
+    EXPECT_EQ(lines, linesRowByRow(query, resultLine));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, RowsetLinesTest,
+                         testing::Values(RowsetLinesCase{0, 0}, RowsetLinesCase{49, 49}, RowsetLinesCase{50, 50},
+                                         RowsetLinesCase{51, 50}, RowsetLinesCase{1000, 50}));
+
+// A row the engine cannot produce takes the lines of its own rowset with it; what was in the
+// text before and the rowsets before stay, and the count is theirs.
+TEST(QueryLines, AFailingRowTakesOnlyItsOwnRowsetsLines)
+{
+    const struct {
+        int failingRow;
+        int linesKept;
+        bool firstRowsetIn;
+    } cases[] = {{1, 0, false}, {50, 0, false}, {51, 50, true}, {120, 100, true}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        execScript(dir.file("db"), tableOfRows(150)
+                                       + "ALTER TABLE bible RENAME TO verses;"
+                                         "CREATE VIEW bible AS SELECT Book, Chapter, Versecount, CASE WHEN Versecount = "
+                                       + std::to_string(c.failingRow)
+                                       + " THEN abs(-9223372036854775807 - 1) ELSE verse END AS verse FROM verses;");
+        Connection connection(dir.file("db"), LockingMode::Exclusive);
+        Query query(connection);
+        query.setStatement(verseSearchStatement(QStringLiteral("bible"), PassageRequest{}));
+        QString lines = QStringLiteral("before\r\n");
+        bool firstIn = false;
+        EXPECT_EQ(errorOf([&] { query.appendLines(resultLine, lines, [&](int) { firstIn = true; }); }),
+                  engineMessage("integer overflow"))
+            << c.failingRow;
+        EXPECT_FALSE(query.active());
+        EXPECT_EQ(firstIn, c.firstRowsetIn) << c.failingRow;
+        EXPECT_EQ(query.recordCount(), c.linesKept) << c.failingRow;
+        EXPECT_TRUE(lines.startsWith(u"before\r\n"_s));
+        EXPECT_EQ(lines.count(u"\r\n"_s), c.linesKept + 1) << c.failingRow;
+        if (c.linesKept > 0) {
+            const QString lastKept = QString::number(c.linesKept);
+            EXPECT_TRUE(lines.endsWith(u"A-1:"_s + lastKept + u"--text "_s + lastKept + u"\r\n"_s)) << c.failingRow;
+        }
+    }
+}
+
+// A missing column fails once the first rowset is in, and only when there is a row.
+TEST(QueryLines, AMissingColumnFailsAfterTheFirstRowsetWithNothingWritten)
+{
+    TempDir dir;
+    execScript(dir.file("db"), "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, teks TEXT, verse TEXT);"
+                               "INSERT INTO bible VALUES ('A', 1, 1, 'x', 'y');"
+                               "CREATE TABLE kosong (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);");
+    Connection connection(dir.file("db"), LockingMode::Exclusive);
+    Query query(connection);
+    query.setStatement(verseSearchStatement(QStringLiteral("bible"), PassageRequest{}));
+    const std::vector<Query::LineField> withMissing = {{u"Book", u"-"}, {u"ayat", u"|"}, {u"nomor", u"\r\n"}};
+    QString lines = QStringLiteral("kept");
+    std::vector<int> seen;
+    EXPECT_EQ(errorOf([&] { query.appendLines(withMissing, lines, [&](int count) { seen.push_back(count); }); }),
+              "FDQuery1: Field 'ayat' not found");
+    EXPECT_EQ(seen, std::vector<int>{1});
+    EXPECT_EQ(lines, u"kept"_s);
+    EXPECT_FALSE(query.active());
+
+    query.setStatement(verseSearchStatement(QStringLiteral("bible"), PassageRequest{u"zzz"_s, {}, {}, {}, {}}));
+    EXPECT_EQ(errorOf([&] { query.appendLines(withMissing, lines, [](int) {}); }), "");
+    EXPECT_EQ(lines, u"kept"_s);
+}
