@@ -8,6 +8,7 @@
 #include "import/sources/OsisSource.h"
 #include "import/sources/SwordSource.h"
 #include "import/sources/UsfmSource.h"
+#include "import/sources/UsxSource.h"
 #include "import/sources/XmlDocument.h"
 #include "import/sources/ZefaniaSource.h"
 
@@ -34,11 +35,23 @@ const ScriptureText& SourceReader::read(const QString& name)
     auto onBook = [&](const QString& book) { onBook_(name, book); };
     const QFileInfo info(name);
     ScriptureText text;
-    if (info.isDir() || (info.isFile() && isUsfmFile(name))) {
+    if (info.isDir() && holdsUsxBooks(name)) {
+        text = readUsx(name, onBook);
+    } else if (info.isDir() || (info.isFile() && isUsfmFile(name))) {
         text = readUsfm(name, onBook);
     } else if (info.exists()) {
         const XmlDocument document = loadXmlDocument(name);
-        text = xmlKindOf(document) == XmlKind::Osis ? readOsis(document, onBook) : readZefania(document, onBook);
+        switch (xmlKindOf(document)) {
+        case XmlKind::Osis:
+            text = readOsis(document, onBook);
+            break;
+        case XmlKind::Zefania:
+            text = readZefania(document, onBook);
+            break;
+        case XmlKind::Usx:
+            readUsxBook(document, text, onBook);
+            break;
+        }
     } else if (sword().hasModule(name)) {
         text = sword().read(name, onBook);
     } else {
