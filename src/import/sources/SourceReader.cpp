@@ -5,6 +5,7 @@
 #include "import/sources/SourceReader.h"
 
 #include "import/ImportError.h"
+#include "import/sources/ModuleFileSource.h"
 #include "import/sources/OsisSource.h"
 #include "import/sources/SwordSource.h"
 #include "import/sources/UsfmSource.h"
@@ -39,6 +40,8 @@ const ScriptureText& SourceReader::read(const QString& name)
         text = readUsx(name, onBook);
     } else if (info.isDir() || (info.isFile() && isUsfmFile(name))) {
         text = readUsfm(name, onBook);
+    } else if (info.isFile() && isModuleFile(name)) {
+        text = readModuleFile(name, onBook);
     } else if (info.exists()) {
         const XmlDocument document = loadXmlDocument(name);
         switch (xmlKindOf(document)) {
