@@ -84,6 +84,13 @@ BookNames defaultNames(const TableRequest& request, const ScriptureText& text,
 
 } // namespace
 
+QString bookNameFor(const BookNames& names, const SourceBook& book)
+{
+    if (book.canonIndex >= 0)
+        return names.canon[book.canonIndex];
+    return names.locale.isEmpty() ? book.englishName : swordBookName(names.locale, book.englishName);
+}
+
 BookNames chooseBookNames(const TableRequest& request, const ScriptureText& text,
                           const std::function<void(const QString&)>& note)
 {

@@ -19,6 +19,10 @@ struct BookNames {
     QString locale;    // the SWORD locale other books are named in; empty: their English names
 };
 
+// The name a book's rows get: its place among the 66, or for another book its English name in the
+// locale (as it is when there is none).
+QString bookNameFor(const BookNames& names, const SourceBook& book);
+
 // The names a table's rows get: --book-names if given; else those of the table's own language,
 // as its window's users type them; else the source's language; else English. `note` hears one
 // line saying which names were used whenever they are not the table's own language.

@@ -9,6 +9,7 @@
 #include "import/ImportError.h"
 #include "import/SwordLocales.h"
 #include "import/cli/Progress.h"
+#include "import/sources/SourceFacts.h"
 #include "import/sources/SourceReader.h"
 #include "import/sources/SwordFolders.h"
 #include "import/sources/SwordSource.h"
@@ -45,11 +46,7 @@ std::vector<EditionRow> makeRows(const TableRequest& request, const ScriptureTex
     std::vector<EditionRow> rows;
     std::map<QString, QString> nameOwner;
     for (const SourceBook* book : books) {
-        QString name;
-        if (book->canonIndex >= 0)
-            name = names.canon[book->canonIndex];
-        else
-            name = names.locale.isEmpty() ? book->englishName : swordBookName(names.locale, book->englishName);
+        const QString name = bookNameFor(names, *book);
         const auto [owner, fresh] = nameOwner.emplace(name, book->osisId);
         if (!fresh)
             fail(QStringLiteral("books %1 and %2 would both be named \"%3\" in %4")
@@ -85,6 +82,39 @@ int listModules(QTextStream& out)
     return 0;
 }
 
+int inspect(const TableRequest& request, QTextStream& out)
+{
+    Progress progress;
+    SourceReader sources([&](const QString& source, const QString& book) {
+        progress.step(QStringLiteral("Reading %1: %2").arg(source, book));
+    });
+    const SourceFacts facts = inspectSource(sources, request);
+    progress.clear();
+
+    auto line = [&](const char* label, const QString& value) {
+        out << QString::fromLatin1(label).leftJustified(13) << value << '\n';
+    };
+    line("Source:", facts.source);
+    line("Format:", facts.format);
+    line("Language:", facts.language.isEmpty() ? QStringLiteral("(not given)") : facts.language);
+    line("Books:", QString::number(facts.books.size()));
+    line("Chapters:", QString::number(facts.chapters));
+    line("Verses:", QString::number(facts.verses));
+    if (!facts.firstReference.isEmpty())
+        line("First verse:", facts.firstReference + QStringLiteral("  ") + facts.firstText);
+    line("Book names:", facts.namesFrom);
+    qsizetype width = 0;
+    for (const SourceFacts::Book& book : facts.books)
+        width = std::max(width, book.osisId.size());
+    for (const SourceFacts::Book& book : facts.books)
+        out << "  " << book.osisId.leftJustified(width + 2) << book.name << "  (" << book.chapters
+            << (book.chapters == 1 ? " chapter, " : " chapters, ") << book.verses
+            << (book.verses == 1 ? " verse)" : " verses)") << '\n';
+    for (const QString& warning : facts.warnings)
+        out << "Warning: " << warning << '\n';
+    return 0;
+}
+
 } // namespace
 
 int runInvocation(const Invocation& invocation, QTextStream& out, QTextStream& err)
@@ -95,6 +125,8 @@ int runInvocation(const Invocation& invocation, QTextStream& out, QTextStream& e
     }
     if (invocation.mode == Invocation::Mode::List)
         return listModules(out);
+    if (invocation.mode == Invocation::Mode::Inspect)
+        return inspect(invocation.requests.front(), out);
 
     const std::vector<TableRequest> requests
         = invocation.mode == Invocation::Mode::Map ? readMapFile(invocation.mapFile) : invocation.requests;

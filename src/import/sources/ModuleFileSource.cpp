@@ -197,9 +197,11 @@ class ModuleReader {
 public:
     ModuleReader(const QString& path, const BookProgress& onBook) : db_(path), onBook_(onBook) {}
 
-    ScriptureText read()
+    ScriptureText read(ModuleFileKind* kindRead)
     {
         const ModuleFileKind kind = kindOf(db_);
+        if (kindRead)
+            *kindRead = kind;
         if (kind == ModuleFileKind::MyBible) {
             if (!db_.columns("info").isEmpty())
                 text_.language = db_.firstText("SELECT value FROM info WHERE name = 'language'");
@@ -317,9 +319,9 @@ ModuleFileKind moduleFileKindOf(const QString& path)
     return kindOf(ModuleDatabase(path));
 }
 
-ScriptureText readModuleFile(const QString& path, const BookProgress& onBook)
+ScriptureText readModuleFile(const QString& path, const BookProgress& onBook, ModuleFileKind* kind)
 {
-    return ModuleReader(path, onBook).read();
+    return ModuleReader(path, onBook).read(kind);
 }
 
 } // namespace import

@@ -33,6 +33,7 @@ ModuleFileKind moduleFileKindOf(const QString& path);
 
 // The whole module, opened read-only with SQLite's defences for files from elsewhere; nothing is
 // written beside it. Books numbered outside the 66 are kept under their own names.
-ScriptureText readModuleFile(const QString& path, const BookProgress& onBook);
+// `kind`, if given, hears which app's module it was.
+ScriptureText readModuleFile(const QString& path, const BookProgress& onBook, ModuleFileKind* kind = nullptr);
 
 } // namespace import
