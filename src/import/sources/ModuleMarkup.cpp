@@ -144,6 +144,21 @@ std::optional<QString> myBibleVerseText(QStringView stored, QString* problem)
     return text.finish();
 }
 
+namespace {
+
+// <TS>, or with a level <TS1>..<TS3>; all end with <Ts>.
+bool isTitle(QStringView name)
+{
+    if (!name.startsWith(QLatin1String("TS")))
+        return false;
+    for (const QChar c : name.mid(2))
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+} // namespace
+
 std::optional<QString> mySwordVerseText(QStringView stored, QString* problem)
 {
     VerseText text;
@@ -177,7 +192,7 @@ std::optional<QString> mySwordVerseText(QStringView stored, QString* problem)
         // Notes (<RF>..<Rf>) and titles (<TS>..<Ts>) with their text; Strong's numbers
         // (<WH1234>, <WG1234>), morphology (<WT..>) and cross references (<RX..>) are tags of
         // their own, left out by being tags.
-        if (!tag->closing && (tag->name == QLatin1String("RF") || tag->name == QLatin1String("TS"))) {
+        if (!tag->closing && (tag->name == QLatin1String("RF") || isTitle(tag->name))) {
             skipStart = tag->name.toString();
             skipEnd = QString(tag->name[0]) + tag->name[1].toLower();
         } else if (tag->closing
@@ -202,6 +217,7 @@ constexpr std::array<char16_t, 32> windows1252High
 
 struct RtfGroup {
     bool superscript = false;
+    bool heading = false;     // a centred group: e-Sword's headings, {\qc \b Title\par}
     bool destination = false; // \* and the groups RTF keeps apart from the text
     int skipAfterUnicode = 1; // \ucN
 };
@@ -218,7 +234,8 @@ std::optional<QString> eSwordVerseText(QStringView stored, QString* problem)
             --pendingSkip;
             return;
         }
-        if (!groups.back().superscript && !groups.back().destination)
+        const RtfGroup& group = groups.back();
+        if (!group.superscript && !group.destination && !group.heading)
             text.append(s);
     };
     qsizetype i = 0;
@@ -303,14 +320,16 @@ std::optional<QString> eSwordVerseText(QStringView stored, QString* problem)
             groups.back().skipAfterUnicode = number.toInt();
         } else if (word == QLatin1String("par") || word == QLatin1String("line")) {
             pendingSkip = 0;
-            if (!groups.back().destination)
+            if (!groups.back().destination && !groups.back().heading)
                 text.separator();
         } else if (word == QLatin1String("tab")) {
             put(u" ");
-        } else if (word == QLatin1String("super") || word == QLatin1String("up")) {
+        } else if (word.compare(QLatin1String("super"), Qt::CaseInsensitive) == 0 || word == QLatin1String("up")) {
             groups.back().superscript = !hasNumber || number != QLatin1String("0");
         } else if (word == QLatin1String("nosupersub") || word == QLatin1String("plain")) {
             groups.back().superscript = false;
+        } else if (word == QLatin1String("qc") && groups.size() > 1) {
+            groups.back().heading = true;
         } else if (isOneOf(word, {"fonttbl", "colortbl", "stylesheet", "info", "footnote", "pict"})) {
             groups.back().destination = true;
         }

@@ -19,11 +19,13 @@ namespace import {
 // MyBible: HTML-like tags, <S>1234</S>, <m>..</m>, <f>..</f>, <n>..</n>, <i>, <J>, <t>, <pb/>, <br/>.
 std::optional<QString> myBibleVerseText(QStringView stored, QString* problem = nullptr);
 
-// MySword: GBF-like tags, <WH1234>, <RF>note<Rf>, <TS>title<Ts>, <FI>..<Fi>, <CM>, <CL>.
+// MySword: GBF-like tags, <WH1234>, <RF>note<Rf>, <TS>title<Ts> (or <TS1>..<Ts>), <FI>..<Fi>,
+// <CM>, <CL>.
 std::optional<QString> mySwordVerseText(QStringView stored, QString* problem = nullptr);
 
 // e-Sword: RTF fragments, groups, control words, \'hh and \uN escapes; superscript (Strong's
-// numbers and note marks) is left out.
+// numbers with their morphology, {\cf11\super H7225 NCcSFC}, and note marks) and centred groups
+// (headings, {\qc \b Title\par}) are left out.
 std::optional<QString> eSwordVerseText(QStringView stored, QString* problem = nullptr);
 
 } // namespace import
