@@ -8,6 +8,7 @@
 
 #include <concepts>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace import {
@@ -33,6 +34,8 @@ struct SourceBook {
 struct ScriptureText {
     QString language; // as the source declares it ("en", "he"), or empty
     std::vector<SourceBook> books;
+    // The source's own names of books among the 66, by their index, in the source's language.
+    std::map<int, QString> ownBookNames;
 };
 
 // Collects one book's verses and refuses a verse that does not come after the previous one.

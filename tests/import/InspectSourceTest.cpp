@@ -23,13 +23,15 @@
 namespace {
 
 // A MyBible module in Indonesian, whose book names SWORD has: Genesis 1:1-2 and 2:1, John 3:16
-// and Tobit 1:1, which is outside the 66.
+// and Tobit 1:1, which is outside the 66. It names Genesis itself.
 void makeIndonesianModule(const std::string& path)
 {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     const char* sql = "CREATE TABLE info (name TEXT, value TEXT);"
                       "INSERT INTO info VALUES ('description', 'Modul uji'), ('language', 'id');"
+                      "CREATE TABLE books (book_number NUMERIC, short_name TEXT, long_name TEXT);"
+                      "INSERT INTO books VALUES (10, 'Kej', 'Kitab Kejadian');"
                       "CREATE TABLE verses (book_number INTEGER, chapter INTEGER, verse INTEGER, text TEXT);"
                       "INSERT INTO verses VALUES (10, 1, 1, 'Pada mulanya<S>7225</S> Allah menjadikan langit.'),"
                       "(10, 1, 2, 'Bumi belum berbentuk.'), (10, 2, 1, 'Demikianlah diselesaikan.'),"
@@ -76,8 +78,8 @@ TEST_F(Inspect, SaysWhatASourceIsAndWritesNothing)
         {"a module in its own language",
          {QStringLiteral("--inspect"), QString::fromStdString(module_)},
          {"Format:      MyBible module", "Language:    id", "Books:       2", "Chapters:    3", "Verses:      4",
-          "First verse: Kejadian 1:1  Pada mulanya Allah menjadikan langit.", "Book names:  SWORD locale id",
-          "  Gen   Kejadian  (2 chapters, 3 verses)", "  John  Yohanes  (1 chapter, 1 verse)",
+          "First verse: Kitab Kejadian 1:1  Pada mulanya Allah menjadikan langit.", "Book names:  the source's own",
+          "  Gen   Kitab Kejadian  (2 chapters, 3 verses)", "  John  Yohanes  (1 chapter, 1 verse)",
           "Warning: 1 book(s) outside the 66 are left out (--all-books takes them)"}},
         {"for a table whose language SWORD has no names in",
          {QStringLiteral("--inspect"), QStringLiteral("bible_hindi"), QString::fromStdString(module_)},

@@ -358,3 +358,73 @@ TEST_F(ModuleFileImport, EncryptedAndBrokenModulesAreRefusedAndNothingIsWritten)
 }
 
 } // namespace
+
+namespace {
+
+// A Hindi MyBible module whose books table names its books, all of them or all but 3 John.
+void makeNamedHindiModule(const std::string& path, bool namesThirdJohn)
+{
+    std::vector<std::vector<Value>> books = {{10, std::string("उत्प"), std::string("उत्पत्ति")},
+                                             {230, std::string("भज"), std::string("भजन संहिता")},
+                                             {170, std::string("तोब"), std::string("तोबीत")}};
+    if (namesThirdJohn)
+        books.push_back({710, std::string("3यूह"), std::string("3 यूहन्ना")});
+    makeDatabase(path, myBibleSchema,
+                 {{"INSERT INTO info VALUES ('language', 'hi')", {{}}},
+                  {"INSERT INTO books VALUES ('#ccccff', ?1, ?2, ?3)", books},
+                  {"INSERT INTO verses VALUES (?1, ?2, ?3, ?4)",
+                   {{10, 1, 1, std::string("आदि में।")},
+                    {230, 23, 1, std::string("यहोवा मेरा चरवाहा है।")},
+                    {710, 1, 1, std::string("मैं प्राचीन।")}}}});
+}
+
+TEST_F(ModuleFileImport, TheModulesOwnBookNamesServeATableOfItsLanguage)
+{
+    const struct {
+        const char* name;
+        const char* table;
+        bool namesThirdJohn;
+        QStringList options;
+        std::vector<std::string> books; // Genesis, Psalms, 3 John as the rows name them
+        const char* note;               // what the terminal says, or nullptr for nothing
+    } cases[] = {
+        {"a Hindi table", "bible_hindi", true, {}, {"उत्पत्ति", "भजन संहिता", "3 यूहन्ना"}, nullptr},
+        {"a table of one's own", "own_table", true, {}, {"उत्पत्ति", "भजन संहिता", "3 यूहन्ना"}, nullptr},
+        {"names asked for",
+         "bible_hindi",
+         true,
+         {QStringLiteral("--book-names"), QStringLiteral("en")},
+         {"Genesis", "Psalms", "III John"},
+         nullptr},
+        {"a book the module does not name",
+         "bible_hindi",
+         false,
+         {},
+         {"उत्पत्ति", "भजन संहिता", "III John"},
+         "bible_hindi: SWORD has no book names in the table's language (hi); English names are used"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir_.file(std::string(c.name) + ".SQLite3");
+        makeNamedHindiModule(path, c.namesThirdJohn);
+        const ImportResult result = import(path, c.table, c.options);
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        const std::vector<Row> rows = readRows(db(), c.table);
+        ASSERT_EQ(rows.size(), 3u);
+        for (size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(std::get<0>(rows[i]), c.books[i]);
+        if (c.note)
+            EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.note))) << result.err.toStdString();
+        else
+            EXPECT_FALSE(result.err.contains(QLatin1String("note:"))) << result.err.toStdString();
+    }
+
+    // A table of another language keeps its own window's names.
+    const std::string path = dir_.file("indonesian-table.SQLite3");
+    makeNamedHindiModule(path, true);
+    const ImportResult result = import(path, "bible", {});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(std::get<0>(readRows(db(), "bible").front()), "Kejadian");
+}
+
+} // namespace

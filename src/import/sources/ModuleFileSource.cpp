@@ -285,6 +285,8 @@ private:
         }
         if (onBook_)
             onBook_(englishName);
+        if (canon >= 0 && ownNames_.count(number))
+            text_.ownBookNames[canon] = ownNames_.at(number);
         return addBook(text_, id, canon, englishName, where);
     }
 

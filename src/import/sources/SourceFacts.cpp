@@ -25,6 +25,8 @@ SourceFacts inspectSource(SourceReader& reader, const TableRequest& request)
     });
     if (!request.bookNames.isEmpty())
         facts.namesFrom = request.bookNames;
+    else if (names.sourceNames)
+        facts.namesFrom = QStringLiteral("the source's own");
     else if (!names.locale.isEmpty())
         facts.namesFrom = QStringLiteral("SWORD locale %1").arg(names.locale);
     else
