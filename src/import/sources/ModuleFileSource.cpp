@@ -254,7 +254,9 @@ private:
             const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row, 3));
             const QByteArrayView stored(bytes ? bytes : "", sqlite3_column_bytes(row, 3));
             if (firstInvalidUtf8(stored))
-                fail(QStringLiteral("%1: the verse is not UTF-8 text").arg(where));
+                fail(QStringLiteral("%1: the verse is not UTF-8 text; an encrypted module's verses look like this, and "
+                                    "pustakora-import reads unencrypted modules only")
+                         .arg(where));
             const QString source = QString::fromUtf8(stored);
             QString problem;
             const std::optional<QString> verseText = kind == ModuleFileKind::MyBible   ? myBibleVerseText(source, &problem)
