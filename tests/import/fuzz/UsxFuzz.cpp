@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     try {
         import::ScriptureText text;
-        import::readUsxBook({QStringLiteral("fuzz.usx"), bytes}, text, [](const QString&) {});
+        import::readUsxBook({QStringLiteral("fuzz.usx"), bytes}, text, [](const QString&){});
         import_fuzz::requireWellFormed(text);
     } catch (const import::ImportError&) {
     }
