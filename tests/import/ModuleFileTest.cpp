@@ -178,7 +178,7 @@ const char* const bibleSchema // e-Sword's and MySword's
       "CREATE INDEX BookChapterVerseIndex ON Bible (Book, Chapter, Verse);";
 
 // The same verses in each app's numbering and markup: Genesis 1:1-2, Psalm 23:1, 3 John 1:1 and
-// Tobit 1:1, written out of order as some converters do.
+// Tobit 1:1, written out of order as some converters do, with introductions under verse 0.
 void makeMyBible(const std::string& path)
 {
     makeDatabase(path, myBibleSchema,
@@ -190,6 +190,7 @@ void makeMyBible(const std::string& path)
                    {{710, 1, 1, std::string("मैं प्राचीन<S>4245</S>।")},
                     {10, 1, 2, std::string("पृथ्वी<f>✝</f> सूनी थी।")},
                     {10, 1, 1, std::string("<h>सृष्टि</h>आदि में<S>7225</S> परमेश्वर ने सृष्टि की।")},
+                    {10, 1, 0, std::string("अध्याय का परिचय")},
                     {170, 1, 1, std::string("तोबीत की कथा।")},
                     {230, 23, 1, std::string("यहोवा मेरा चरवाहा है,<br/>मुझे कुछ घटी न होगी।")}}}});
 }
@@ -205,7 +206,8 @@ void makeBibleTable(const std::string& path, const char* language, const std::ve
 void makeMySword(const std::string& path)
 {
     makeBibleTable(path, "hi",
-                   {{1, 1, 1, std::string("<TS>सृष्टि<Ts>आदि में<WH7225> परमेश्वर ने सृष्टि की।")},
+                   {{1, 0, 0, std::string("पुस्तक का परिचय")},
+                    {1, 1, 1, std::string("<TS>सृष्टि<Ts>आदि में<WH7225> परमेश्वर ने सृष्टि की।")},
                     {1, 1, 2, std::string("पृथ्वी<RF>टिप्पणी<Rf> सूनी थी।")},
                     {19, 23, 1, std::string("यहोवा मेरा चरवाहा है,<CL>मुझे कुछ घटी न होगी।")},
                     {64, 1, 1, std::string("मैं प्राचीन<WG4245>।")},
@@ -345,6 +347,12 @@ TEST_F(ModuleFileImport, EncryptedAndBrokenModulesAreRefusedAndNothingIsWritten)
              writeFile(path + "-wal", QByteArray(64, '\x01'));
          },
          "waiting.SQLite3 has changes not yet written into it"},
+        {"a write left unfinished, with its -journal", "unfinished.bblx",
+         [](const std::string& path) {
+             makeESword(path);
+             writeFile(path + "-journal", QByteArray(512, '\x02'));
+         },
+         "unfinished.bblx has an unfinished write beside it"},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);

@@ -85,7 +85,12 @@ public:
                                 "encrypted it, or it is damaged; pustakora-import reads unencrypted modules only")
                      .arg(path, appOfName(path)));
         }
-        // An immutable file is read without its -wal: changes still waiting there would be lost.
+        // An immutable file is read without its -wal or -journal: changes waiting in a -wal would
+        // be lost, and a write a -journal would undo would be read half done.
+        if (QFileInfo(path + QStringLiteral("-journal")).size() > 0)
+            fail(QStringLiteral("%1 has an unfinished write beside it, in %1-journal; open it once in the program "
+                                "it belongs to, which finishes or undoes it, or move the -journal away")
+                     .arg(path));
         if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
             fail(QStringLiteral("%1 has changes not yet written into it, in %1-wal; open it once in the program "
                                 "it belongs to, or move the -wal away")
@@ -242,6 +247,9 @@ private:
             const int number = sqlite3_column_int(row, 0);
             const int chapter = sqlite3_column_int(row, 1);
             const int verse = sqlite3_column_int(row, 2);
+            // Chapter and book introductions, stored under verse or chapter 0, are no verses.
+            if (chapter == 0 || verse == 0)
+                continue;
             const QString where = QStringLiteral("%1: book %2, %3:%4").arg(db_.path()).arg(number).arg(chapter).arg(verse);
             if (!book || number != lastNumber) {
                 book = &startBook(kind, number, where);
