@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 
+#include <map>
 #include <optional>
 
 namespace import {
@@ -53,8 +54,8 @@ QString editionLanguage(const QString& table)
     return edition ? edition->language.toString() : QString();
 }
 
-BookNames defaultNames(const TableRequest& request, const ScriptureText& text,
-                       const std::function<void(const QString&)>& note)
+BookNames swordDefaultNames(const TableRequest& request, const ScriptureText& text,
+                            const std::function<void(const QString&)>& note)
 {
     const QString tableLanguage = editionLanguage(request.table);
     if (!tableLanguage.isEmpty())
@@ -82,7 +83,44 @@ BookNames defaultNames(const TableRequest& request, const ScriptureText& text,
     return {*swordBookNames(QStringLiteral("en")), QString()};
 }
 
+// The source's own names of its books among the 66, when they are in the table's language or the
+// table is no edition.
+std::map<int, QString> fittingOwnNames(const TableRequest& request, const ScriptureText& text)
+{
+    std::map<int, QString> own;
+    const QString tableLanguage = editionLanguage(request.table);
+    if (!tableLanguage.isEmpty() && tableLanguage != localeName(text.language))
+        return own;
+    for (const auto& [index, name] : text.ownBookNames)
+        if (index >= 0 && index < canonBookCount && !name.trimmed().isEmpty())
+            own[index] = name.trimmed();
+    return own;
+}
+
+BookNames defaultNames(const TableRequest& request, const ScriptureText& text,
+                       const std::function<void(const QString&)>& note)
+{
+    const std::map<int, QString> own = fittingOwnNames(request, text);
+    // Where the source names every book it has, what SWORD lacks is not worth a line.
+    bool covered = !own.empty();
+    for (const SourceBook& book : text.books)
+        if (book.canonIndex >= 0 && !book.verses.empty() && !own.count(book.canonIndex))
+            covered = false;
+    BookNames names = swordDefaultNames(request, text, covered ? [](const QString&) {} : note);
+    for (const auto& [index, name] : own)
+        names.canon[index] = name;
+    names.sourceNames = !own.empty();
+    return names;
+}
+
 } // namespace
+
+QString bookNameFor(const BookNames& names, const SourceBook& book)
+{
+    if (book.canonIndex >= 0)
+        return names.canon[book.canonIndex];
+    return names.locale.isEmpty() ? book.englishName : swordBookName(names.locale, book.englishName);
+}
 
 BookNames chooseBookNames(const TableRequest& request, const ScriptureText& text,
                           const std::function<void(const QString&)>& note)

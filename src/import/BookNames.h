@@ -15,13 +15,20 @@
 namespace import {
 
 struct BookNames {
-    QStringList canon; // the 66 names, Genesis to Revelation
-    QString locale;    // the SWORD locale other books are named in; empty: their English names
+    QStringList canon;        // the 66 names, Genesis to Revelation
+    QString locale;           // the SWORD locale other books are named in; empty: their English names
+    bool sourceNames = false; // some of the 66 have the source's own names
 };
 
-// The names a table's rows get: --book-names if given; else those of the table's own language,
-// as its window's users type them; else the source's language; else English. `note` hears one
-// line saying which names were used whenever they are not the table's own language.
+// The name a book's rows get: its place among the 66, or for another book its English name in the
+// locale (as it is when there is none).
+QString bookNameFor(const BookNames& names, const SourceBook& book);
+
+// The names a table's rows get: --book-names if given; else the source's own names for its books
+// when they are in the table's language (or the table is no edition), as the translation's readers
+// know them; else those of the table's own language, as its window's users type them; else the
+// source's language; else English. `note` hears one line saying which names were used whenever
+// they are not the table's own language.
 BookNames chooseBookNames(const TableRequest& request, const ScriptureText& text,
                           const std::function<void(const QString&)>& note);
 

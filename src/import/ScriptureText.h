@@ -8,6 +8,7 @@
 
 #include <concepts>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace import {
@@ -40,6 +41,8 @@ struct ScriptureText {
     // Verse 0 of a chapter holds a title (a psalm's superscription), not a verse: left out, and
     // counted for a note.
     int verseZeroTextsLeftOut = 0;
+    // The source's own names of books among the 66, by their index, in the source's language.
+    std::map<int, QString> ownBookNames;
 };
 
 // Collects one book's verses and refuses a verse that does not come after the previous one.

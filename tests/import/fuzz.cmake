@@ -2,8 +2,8 @@
 #
 # SPDX-License-Identifier: GPL-2.0-or-later
 
-# libFuzzer targets for the USFM, the OSIS and the Zefania reader, built only in the clang
-# sanitizer build. The readers' sources are compiled into each target so that libFuzzer's coverage
+# libFuzzer targets for the USFM, OSIS, Zefania and USX readers and the module markups, built only
+# in the clang sanitizer build. The readers' sources are compiled into each target so that libFuzzer's coverage
 # sees them; the test fixtures and the small files in fuzz/*-seeds start the search, and what the
 # fuzzer finds (a crash included) goes to the build tree, never beside the fixtures.
 if(PUSTAKORA_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -41,7 +41,25 @@ if(PUSTAKORA_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
               ${_found} ${CMAKE_CURRENT_LIST_DIR}/fuzz/${format}-seeds)
   endforeach()
 
-  foreach(target IN ITEMS usfm_fuzz osis_reader_fuzz zefania_reader_fuzz)
+  add_executable(usx_reader_fuzz ${CMAKE_CURRENT_LIST_DIR}/fuzz/UsxFuzz.cpp
+    ${PROJECT_SOURCE_DIR}/src/import/sources/UsxSource.cpp ${_reader_sources})
+  set(_usx_found ${CMAKE_CURRENT_BINARY_DIR}/usx-fuzz-corpus)
+  file(MAKE_DIRECTORY ${_usx_found})
+  add_test(NAME usx_reader_fuzz
+    COMMAND usx_reader_fuzz -seed=1 -runs=200000 -max_total_time=60 -max_len=4096
+            -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/usx_reader_fuzz-
+            ${_usx_found} ${CMAKE_CURRENT_LIST_DIR}/fuzz/usx-seeds)
+
+  add_executable(module_markup_fuzz ${CMAKE_CURRENT_LIST_DIR}/fuzz/ModuleMarkupFuzz.cpp
+    ${PROJECT_SOURCE_DIR}/src/import/sources/ModuleMarkup.cpp ${_reader_sources})
+  set(_markup_found ${CMAKE_CURRENT_BINARY_DIR}/module-markup-fuzz-corpus)
+  file(MAKE_DIRECTORY ${_markup_found})
+  add_test(NAME module_markup_fuzz
+    COMMAND module_markup_fuzz -seed=1 -runs=200000 -max_total_time=60 -max_len=2048
+            -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/module_markup_fuzz-
+            ${_markup_found} ${CMAKE_CURRENT_LIST_DIR}/fuzz/module-markup-seeds)
+
+  foreach(target IN ITEMS usfm_fuzz osis_reader_fuzz zefania_reader_fuzz usx_reader_fuzz module_markup_fuzz)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_LIST_DIR})
     target_link_libraries(${target} PRIVATE Qt6::Core PkgConfig::SWORD_FOR_FUZZ)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)

@@ -34,8 +34,9 @@ QStringList editionTables()
     return names;
 }
 
-// Reads options and the two names TABLE SOURCE from a list of words. `where` prefixes messages.
-TableRequest parseRequest(const QStringList& words, const QString& where)
+// Reads options and the two names TABLE SOURCE from a list of words, or with `tableOptional` also
+// SOURCE alone. `where` prefixes messages.
+TableRequest parseRequest(const QStringList& words, const QString& where, bool tableOptional = false)
 {
     TableRequest request;
     request.where = where;
@@ -74,6 +75,10 @@ TableRequest parseRequest(const QStringList& words, const QString& where)
             positional << word;
         }
     }
+    if (tableOptional && positional.size() == 1)
+        positional.prepend(QString());
+    if (tableOptional && positional.size() != 2)
+        fail(QStringLiteral("%1--inspect expects [TABLE] SOURCE, got %2 name(s)").arg(where).arg(positional.size()));
     if (positional.size() != 2)
         fail(QStringLiteral("%1expected TABLE SOURCE, got %2 name(s)").arg(where).arg(positional.size()));
     request.table = positional[0];
@@ -185,6 +190,16 @@ Invocation parseCommandLine(const QStringList& arguments)
         invocation.mode = Invocation::Mode::List;
         return invocation;
     }
+    if (options.contains(QLatin1String("--inspect"))) {
+        // [options] --inspect [options] [TABLE] SOURCE: no DATABASE, nothing written.
+        QStringList words = arguments;
+        words.removeAt(words.indexOf(QLatin1String("--inspect")));
+        invocation.mode = Invocation::Mode::Inspect;
+        invocation.requests.push_back(parseRequest(words, QString(), true));
+        if (!invocation.requests.back().table.isEmpty())
+            checkTableName(invocation.requests.back(), QString());
+        return invocation;
+    }
     if (arguments.first() == QLatin1String("--map")) {
         if (arguments.size() != 3)
             fail(QStringLiteral("expected --map MAPFILE DATABASE"));
@@ -260,6 +275,7 @@ QString helpText()
     return QStringLiteral(R"(Usage:
   pustakora-import [OPTIONS] DATABASE TABLE SOURCE
   pustakora-import --map MAPFILE DATABASE
+  pustakora-import [OPTIONS] --inspect [TABLE] SOURCE
   pustakora-import --list
   pustakora-import --help
 
@@ -278,6 +294,10 @@ SOURCE is one of:
   a USFM file                   one book, named by its \id line, e.g. 44-JHN.usfm; UTF-8
                                 text, or UTF-16 with its byte order mark
   a folder of USFM files        *.usfm or *.sfm, one book per file
+  a USX file or folder          USX 3 or 2, one book per file (*.usx), e.g. release/USX_1
+  an e-Sword module             e.g. indo.bblx (not the encrypted ones)
+  a MySword module              e.g. indo.bbl.mybible
+  a MyBible module              e.g. TB.SQLite3 (not the encrypted ones)
 
 A verse 0 (a psalm's title) is left out, and a note says how many were.
 
@@ -303,6 +323,10 @@ Options:
                             comment; relative paths are relative to MAPFILE's folder.
   --list                    List the installed SWORD Bible modules with their language and
                             description.
+  --inspect [TABLE] SOURCE  Say what SOURCE is without writing anything: its format, language,
+                            books, chapters and verses, its first verse, the book names an
+                            import into TABLE (or with the options given) would use, and any
+                            warning.
   --                        Ends the options: the words after it are names, even one that
                             begins with --.
 

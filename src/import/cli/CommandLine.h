@@ -14,7 +14,7 @@
 namespace import {
 
 struct Invocation {
-    enum class Mode { Import, Map, List, Help };
+    enum class Mode { Import, Map, List, Help, Inspect };
     Mode mode = Mode::Help;
     QString database;
     QString mapFile;

@@ -7,8 +7,8 @@
 #include "import/BookNames.h"
 #include "import/EditionWriter.h"
 #include "import/ImportError.h"
-#include "import/SwordLocales.h"
 #include "import/cli/Progress.h"
+#include "import/sources/SourceFacts.h"
 #include "import/sources/SourceReader.h"
 #include "import/sources/SwordFolders.h"
 #include "import/sources/SwordSource.h"
@@ -29,13 +29,6 @@ struct TableCounts {
     int chapters = 0;
 };
 
-QString bookName(const SourceBook& book, const BookNames& names)
-{
-    if (book.canonIndex >= 0)
-        return names.canon[book.canonIndex];
-    return names.locale.isEmpty() ? book.englishName : swordBookName(names.locale, book.englishName);
-}
-
 std::vector<EditionRow> makeRows(const TableRequest& request, const ScriptureText& text, const BookNames& names,
                                  TableCounts& counts, const std::function<void(const QString&)>& note)
 {
@@ -45,9 +38,9 @@ std::vector<EditionRow> makeRows(const TableRequest& request, const ScriptureTex
         if (book.unknown && !book.verses.empty()) {
             if (!request.allBooks)
                 fail(QStringLiteral("%1: %2 is not a book this program knows; --all-books writes it as \"%3\"")
-                         .arg(book.where, book.osisId, bookName(book, names)));
+                         .arg(book.where, book.osisId, bookNameFor(names, book)));
             note(QStringLiteral("%1: %2, not a book this program knows, is written as \"%3\"")
-                     .arg(book.where, book.osisId, bookName(book, names)));
+                     .arg(book.where, book.osisId, bookNameFor(names, book)));
         }
         if ((request.allBooks || book.canonIndex >= 0) && !book.verses.empty())
             books.push_back(&book);
@@ -62,7 +55,7 @@ std::vector<EditionRow> makeRows(const TableRequest& request, const ScriptureTex
     std::vector<EditionRow> rows;
     std::map<QString, QString> nameOwner;
     for (const SourceBook* book : books) {
-        const QString name = bookName(*book, names);
+        const QString name = bookNameFor(names, *book);
         const auto [owner, fresh] = nameOwner.emplace(name, book->osisId);
         if (!fresh)
             fail(QStringLiteral("books %1 and %2 would both be named \"%3\" in %4")
@@ -98,6 +91,39 @@ int listModules(QTextStream& out)
     return 0;
 }
 
+int inspect(const TableRequest& request, QTextStream& out)
+{
+    Progress progress;
+    SourceReader sources([&](const QString& source, const QString& book) {
+        progress.step(QStringLiteral("Reading %1: %2").arg(source, book));
+    });
+    const SourceFacts facts = inspectSource(sources, request);
+    progress.clear();
+
+    auto line = [&](const char* label, const QString& value) {
+        out << QString::fromLatin1(label).leftJustified(13) << value << '\n';
+    };
+    line("Source:", facts.source);
+    line("Format:", facts.format);
+    line("Language:", facts.language.isEmpty() ? QStringLiteral("(not given)") : facts.language);
+    line("Books:", QString::number(facts.books.size()));
+    line("Chapters:", QString::number(facts.chapters));
+    line("Verses:", QString::number(facts.verses));
+    if (!facts.firstReference.isEmpty())
+        line("First verse:", facts.firstReference + QStringLiteral("  ") + facts.firstText);
+    line("Book names:", facts.namesFrom);
+    qsizetype width = 0;
+    for (const SourceFacts::Book& book : facts.books)
+        width = std::max(width, book.osisId.size());
+    for (const SourceFacts::Book& book : facts.books)
+        out << "  " << book.osisId.leftJustified(width + 2) << book.name << "  (" << book.chapters
+            << (book.chapters == 1 ? " chapter, " : " chapters, ") << book.verses
+            << (book.verses == 1 ? " verse)" : " verses)") << '\n';
+    for (const QString& warning : facts.warnings)
+        out << "Warning: " << warning << '\n';
+    return 0;
+}
+
 } // namespace
 
 int runInvocation(const Invocation& invocation, QTextStream& out, QTextStream& err)
@@ -108,6 +134,8 @@ int runInvocation(const Invocation& invocation, QTextStream& out, QTextStream& e
     }
     if (invocation.mode == Invocation::Mode::List)
         return listModules(out);
+    if (invocation.mode == Invocation::Mode::Inspect)
+        return inspect(invocation.requests.front(), out);
 
     const std::vector<TableRequest> requests
         = invocation.mode == Invocation::Mode::Map ? readMapFile(invocation.mapFile) : invocation.requests;

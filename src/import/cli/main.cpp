@@ -2,8 +2,8 @@
 //
 // SPDX-License-Identifier: GPL-2.0-or-later
 
-// pustakora-import: fills edition tables of a scripture file from SWORD modules, OSIS, USFM and
-// Zefania sources.
+// pustakora-import: fills edition tables of a scripture file from SWORD modules, OSIS, USFM, USX
+// and Zefania sources and the Bible apps' module files, or says what such a source is.
 
 #include "import/EditionWriter.h"
 #include "import/ImportError.h"

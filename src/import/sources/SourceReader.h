@@ -16,8 +16,9 @@ namespace import {
 
 class SwordSource;
 
-// Reads a named source with the reader for its kind (a folder of USFM files, an OSIS or Zefania
-// file, an installed SWORD module), each source once however many tables it fills.
+// Reads a named source with the reader for its kind (a folder of USFM or USX files, one such
+// file, an OSIS, Zefania or USX file, a Bible app's module file, an installed SWORD module), each
+// source once however many tables it fills.
 class SourceReader {
 public:
     // `onBook` hears the source's name and each book as reading reaches it.
@@ -27,6 +28,8 @@ public:
     SourceReader& operator=(const SourceReader&) = delete;
 
     const ScriptureText& read(const QString& name);
+    // What kind of source a name that was read is ("USX (a folder of books)", "MyBible module").
+    QString formatOf(const QString& name) const;
 
 private:
     SwordSource& sword();
@@ -34,6 +37,7 @@ private:
     std::function<void(const QString&, const QString&)> onBook_;
     std::unique_ptr<SwordSource> sword_;
     std::map<QString, ScriptureText> read_;
+    std::map<QString, QString> formats_;
 };
 
 } // namespace import

@@ -73,6 +73,8 @@ XmlKind xmlKindOf(const XmlDocument& document)
                 return XmlKind::Osis;
             if (xml.name() == QLatin1String("XMLBIBLE"))
                 return XmlKind::Zefania;
+            if (xml.name() == QLatin1String("usx"))
+                return XmlKind::Usx;
             fail(QStringLiteral("%1 is neither OSIS nor Zefania XML: its root element is <%2>")
                      .arg(document.path, xml.name()));
         }

@@ -23,7 +23,7 @@ struct XmlDocument {
 // other encoding is not UTF-8 (with the line and column of the first bad byte).
 XmlDocument loadXmlDocument(const QString& path);
 
-enum class XmlKind { Osis, Zefania };
+enum class XmlKind { Osis, Zefania, Usx };
 
 // The kind of a document by its root element; throws ImportError for anything else, with file,
 // line and column when it is not well-formed.
