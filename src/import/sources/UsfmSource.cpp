@@ -11,6 +11,7 @@
 #include "import/VerseText.h"
 #include "import/sources/MarkupNames.h"
 #include "import/sources/UsfmMarkers.h"
+#include "import/sources/UsfmStyles.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,20 +23,6 @@
 namespace import {
 
 namespace {
-
-// Paragraph markers whose text is not verse text; numbered forms (\s1, \mt2) count as theirs.
-bool dropsParagraph(QStringView marker)
-{
-    QStringView base = marker;
-    while (!base.isEmpty() && base.back().isDigit())
-        base.chop(1);
-    return isOneOf(base, usfm::leftOutParagraphs);
-}
-
-bool dropsSpan(QStringView marker)
-{
-    return isOneOf(marker, usfm::leftOutSpans);
-}
 
 bool isCharacterStyle(QStringView name)
 {
@@ -57,44 +44,6 @@ bool isMarkerNameChar(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-';
-}
-
-// A verse number: "3", a range "3-4", or a part "3a" (a range may have parts too: "3b-4a").
-struct VerseNumber {
-    int first = 0;
-    int last = 0;
-    bool part = false;
-};
-
-std::optional<VerseNumber> parseVerseNumber(QStringView word)
-{
-    auto number = [&](qsizetype& i) -> int {
-        const qsizetype start = i;
-        while (i < word.size() && word[i].unicode() >= u'0' && word[i].unicode() <= u'9' && i - start < 6)
-            ++i;
-        bool ok = false;
-        const int n = word.mid(start, i - start).toInt(&ok);
-        return ok ? n : 0;
-    };
-    auto letters = [&](qsizetype& i) {
-        const qsizetype start = i;
-        while (i < word.size() && word[i].unicode() >= u'a' && word[i].unicode() <= u'z')
-            ++i;
-        return i > start;
-    };
-    VerseNumber v;
-    qsizetype i = 0;
-    v.first = number(i);
-    v.part = letters(i);
-    v.last = v.first;
-    if (i < word.size() && word[i] == QLatin1Char('-')) {
-        ++i;
-        v.last = number(i);
-        letters(i);
-    }
-    if (i != word.size() || v.first < 1 || v.last < v.first)
-        return std::nullopt;
-    return v;
 }
 
 // Where the first character that is text (not white space) stands in a run, or -1.
@@ -264,7 +213,7 @@ private:
             // or paragraph marker means the end is missing.
             if (m.name == dropSpan_)
                 dropDepth_ += m.closing ? -1 : 1;
-            else if (!m.closing && !isCharacterStyle(m.name) && !dropsSpan(m.name))
+            else if (!m.closing && !isCharacterStyle(m.name) && !usfm::dropsSpanStyle(m.name))
                 failAt(dropAt_, QStringLiteral("\\%1 is never closed with \\%1*").arg(dropSpan_));
             return;
         }
@@ -299,7 +248,7 @@ private:
             sidebarAt_ = at;
             return;
         }
-        if (dropsSpan(m.name)) {
+        if (usfm::dropsSpanStyle(m.name)) {
             dropSpan_ = m.name;
             dropDepth_ = 1;
             dropAt_ = at;
@@ -312,13 +261,13 @@ private:
         // Paragraphs, poetry, lists, headings, tables: the line break before them is the
         // source's white space; the marker itself adds none.
         charDepth_ = 0;
-        dropping_ = dropsParagraph(m.name);
+        dropping_ = usfm::dropsParagraphStyle(m.name);
     }
 
     void startVerse(qsizetype at)
     {
         const QStringView word = nextWord();
-        const std::optional<VerseNumber> number = parseVerseNumber(word);
+        const std::optional<usfm::VerseNumber> number = usfm::parseVerseNumber(word);
         if (!number)
             failAt(at, QStringLiteral("\\v needs a verse number, not \"%1\"").arg(word));
         if (!chapter_)
@@ -375,17 +324,15 @@ private:
             failAt(at, QStringLiteral("a second \\id line: one book per file"));
         idSeen_ = true;
         const QStringView code = nextWord();
-        canon_ = canonIndexOfUsfmCode(code);
+        const usfm::BookCode book = usfm::bookOfCode(code);
+        canon_ = book.canonIndex;
         keepBook_ = true;
-        if (canon_ >= 0) {
-            osisId_ = QString::fromLatin1(canonBooks[canon_].osisId);
-            englishName_ = QString::fromLatin1(canonBooks[canon_].englishName);
-        } else if (const usfm::OtherBook* other = otherBook(code)) {
-            osisId_ = QString::fromLatin1(other->osisId);
-            englishName_ = QString::fromLatin1(other->englishName);
+        if (book.kind == usfm::BookCode::Kind::Canon || book.kind == usfm::BookCode::Kind::Other) {
+            osisId_ = book.osisId;
+            englishName_ = book.englishName;
         } else if (code.isEmpty()) {
             failAt(at, QStringLiteral("\\id names no book: it starts with a book code such as GEN or MAT"));
-        } else if (isMatter(code)) {
+        } else if (book.kind == usfm::BookCode::Kind::Matter) {
             keepBook_ = false;
         } else {
             // A typo here would lose the whole book without a word.
@@ -399,22 +346,6 @@ private:
         while (pos_ < source_.size() && source_[pos_] != QLatin1Char('\n'))
             ++pos_;
         idWhere_ = where(at);
-    }
-
-    static const usfm::OtherBook* otherBook(QStringView code)
-    {
-        for (const usfm::OtherBook& book : usfm::otherBooks)
-            if (code.compare(QLatin1String(book.usfmCode), Qt::CaseInsensitive) == 0)
-                return &book;
-        return nullptr;
-    }
-
-    static bool isMatter(QStringView code)
-    {
-        for (const char* matter : usfm::matterCodes)
-            if (code.compare(QLatin1String(matter), Qt::CaseInsensitive) == 0)
-                return true;
-        return false;
     }
 
     void finishVerse()
