@@ -3,10 +3,11 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 
 ; Installer of the Windows program, built by tools/build-windows with makensis:
-;   makensis -DVERSION_NSH=... -DSTAGE=... -DFILES_NSH=... -DUNFILES_NSH=... -DSAMPLE_DB=...
+;   makensis -DVERSION_NSH=... -DFILES_NSH=... -DUNFILES_NSH=... -DSAMPLE_DB=...
 ;            -DSAMPLE_DB_SHA256=... -DOUTFILE=... pustakora.nsi
 ; VERSION_NSH holds the version, the publisher and the scripture file's fixed path (from CMake);
-; FILES_NSH and UNFILES_NSH list the staged program files to install and to remove.
+; FILES_NSH and UNFILES_NSH list the program files to install and to remove, made from the
+; install manifest of the staged component `program` (packaging/windows/CMakeLists.txt).
 ; A 64-bit installer for the 64-bit program (and Wine's wine64 runs it as it is).
 Target amd64-unicode
 !include "${VERSION_NSH}"
