@@ -8,6 +8,8 @@
 #include <QStringView>
 
 #include <initializer_list>
+#include <optional>
+#include <utility>
 
 namespace import {
 
@@ -28,6 +30,25 @@ bool isOneOf(QStringView name, const Names& names)
         if (name == QLatin1String(n))
             return true;
     return false;
+}
+
+// The character an XML character reference names: "amp", "lt", "gt", "quot", "apos", "#233" or
+// "#xE9"; nullopt for anything else.
+inline std::optional<char32_t> xmlCharacterReference(QStringView name)
+{
+    static constexpr std::pair<const char*, char32_t> named[]
+        = {{"amp", U'&'}, {"lt", U'<'}, {"gt", U'>'}, {"quot", U'"'}, {"apos", U'\''}};
+    for (const auto& [n, c] : named)
+        if (name == QLatin1String(n))
+            return c;
+    if (name.size() < 2 || name[0] != QLatin1Char('#'))
+        return std::nullopt;
+    const bool hex = name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X');
+    bool ok = false;
+    const uint value = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+    if (!ok || value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return std::nullopt;
+    return static_cast<char32_t>(value);
 }
 
 } // namespace import

@@ -21,25 +21,6 @@ std::optional<QString> refuse(QString* problem, const QString& why)
     return std::nullopt;
 }
 
-// The character of "amp", "nbsp", "#233" or "#xE9"; nullopt for anything else, which then stays
-// as it is written: a lone & is common in these files.
-std::optional<char32_t> characterReference(QStringView name)
-{
-    static constexpr std::pair<const char*, char32_t> named[]
-        = {{"amp", U'&'}, {"lt", U'<'}, {"gt", U'>'}, {"quot", U'"'}, {"apos", U'\''}, {"nbsp", U'\u00A0'}};
-    for (const auto& [n, c] : named)
-        if (name == QLatin1String(n))
-            return c;
-    if (name.size() < 2 || name[0] != QLatin1Char('#'))
-        return std::nullopt;
-    const bool hex = name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X');
-    bool ok = false;
-    const uint value = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
-    if (!ok || value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return std::nullopt;
-    return static_cast<char32_t>(value);
-}
-
 // Appends text with its character references resolved.
 void appendText(QStringView text, VerseText& out)
 {
@@ -53,8 +34,12 @@ void appendText(QStringView text, VerseText& out)
         out.append(text.mid(i, amp - i));
         const qsizetype semicolon = text.indexOf(QLatin1Char(';'), amp);
         std::optional<char32_t> c;
-        if (semicolon > amp && semicolon - amp <= 10)
-            c = characterReference(text.mid(amp + 1, semicolon - amp - 1));
+        if (semicolon > amp && semicolon - amp <= 10) {
+            // HTML's no-break space too; anything else stays as it is written: a lone & is common
+            // in these files.
+            const QStringView name = text.mid(amp + 1, semicolon - amp - 1);
+            c = name == QLatin1String("nbsp") ? std::optional<char32_t>(U'\u00A0') : xmlCharacterReference(name);
+        }
         if (c) {
             out.append(QString::fromUcs4(&*c, 1));
             i = semicolon + 1;

@@ -254,29 +254,6 @@ std::optional<Tag> readTag(QStringView text, qsizetype at)
     return std::nullopt;
 }
 
-// The character of "amp", "#233" or "#xE9".
-std::optional<char32_t> characterReference(QStringView name)
-{
-    if (name == QLatin1String("amp"))
-        return U'&';
-    if (name == QLatin1String("lt"))
-        return U'<';
-    if (name == QLatin1String("gt"))
-        return U'>';
-    if (name == QLatin1String("quot"))
-        return U'"';
-    if (name == QLatin1String("apos"))
-        return U'\'';
-    if (name.size() < 2 || name[0] != QLatin1Char('#'))
-        return std::nullopt;
-    const bool hex = name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X');
-    bool ok = false;
-    const uint value = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
-    if (!ok || value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return std::nullopt;
-    return static_cast<char32_t>(value);
-}
-
 } // namespace
 
 ScriptureText readOsis(const XmlDocument& document, const BookProgress& onBook)
@@ -301,7 +278,7 @@ std::optional<QString> osisEntryText(QStringView entry, QString* problem)
             const qsizetype semicolon = entry.indexOf(QLatin1Char(';'), i);
             if (semicolon < 0 || semicolon - i > 12)
                 return refuse(QStringLiteral("an & that starts no character reference"));
-            const std::optional<char32_t> c = characterReference(entry.mid(i + 1, semicolon - i - 1));
+            const std::optional<char32_t> c = xmlCharacterReference(entry.mid(i + 1, semicolon - i - 1));
             if (!c)
                 return refuse(QStringLiteral("unknown character reference &%1;").arg(entry.mid(i + 1, semicolon - i - 1)));
             if (!skipDepth && !preverse)
