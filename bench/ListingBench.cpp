@@ -6,6 +6,7 @@
 // raw scan of the same statement, for each kind of edition text, and the wrapping of the
 // resulting listing alone.
 #include "BenchEdition.h"
+#include "EditionTextArgs.h"
 
 #include "listing/LineWrap.h"
 #include "listing/ListingActions.h"
@@ -18,19 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-EditionText textOf(const benchmark::State& state)
-{
-    return static_cast<EditionText>(state.range(0));
-}
-
-void forEveryText(benchmark::internal::Benchmark* b)
-{
-    for (EditionText text :
-         {EditionText::Ascii, EditionText::CurlyQuotes, EditionText::Sample, EditionText::Hindi, EditionText::Chinese})
-        b->Arg(static_cast<int>(text));
-    b->ArgName("text");
-}
 
 struct NoWindow : listing::ActionTarget {
     QString listing, count, status;

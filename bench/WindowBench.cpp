@@ -8,6 +8,7 @@
 // editions are listed. Runs offscreen unless a platform is set (bench/run-all also runs it under
 // Xvfb).
 #include "BenchEdition.h"
+#include "EditionTextArgs.h"
 
 #include "support/RecordingMessageBoxes.h"
 #include "support/RecordingPrinter.h"
@@ -37,19 +38,6 @@ namespace {
 
 // The statement the window runs, with its bound pattern written in.
 const std::string searchAll = searchAllSql();
-
-EditionText textOf(const benchmark::State& state)
-{
-    return static_cast<EditionText>(state.range(0));
-}
-
-void forEveryText(benchmark::internal::Benchmark* b)
-{
-    for (EditionText text :
-         {EditionText::Ascii, EditionText::CurlyQuotes, EditionText::Sample, EditionText::Hindi, EditionText::Chinese})
-        b->Arg(static_cast<int>(text));
-    b->ArgName("text");
-}
 
 double median(std::vector<double> values)
 {
