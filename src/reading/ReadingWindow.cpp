@@ -110,6 +110,13 @@ QAccessibleInterface* readingWindowAccessible(const QString& className, QObject*
 
 ReadingWindow::ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices services, std::string databasePath,
                              QWidget* owner)
+    : ReadingWindow(row, std::move(services), std::move(databasePath), owner, ContentsLater{})
+{
+    buildContents();
+}
+
+ReadingWindow::ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices services, std::string databasePath,
+                             QWidget* owner, ContentsLater)
     : QWidget(row.isMainWindow() ? nullptr : owner),
       row_(row),
       services_(std::move(services)),
@@ -127,7 +134,11 @@ ReadingWindow::ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices 
     // ends the program.
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, row_.isMainWindow());
+}
 
+void ReadingWindow::buildContents()
+{
+    Q_ASSERT(!client_);
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
     client_->setGeometry(0, 0, row_.clientWidth, row_.clientHeight);

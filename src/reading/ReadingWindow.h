@@ -63,7 +63,16 @@ public:
     // Reads the scripture file at databasePath; the program passes the one fixed at build time.
     ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices services, std::string databasePath,
                   QWidget* owner = nullptr);
+    // A window without its controls yet, which buildContents() adds: the shell greets the user
+    // from the main window in between, and the greeting needs none of them.
+    struct ContentsLater {};
+    ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices services, std::string databasePath, QWidget* owner,
+                  ContentsLater);
     ~ReadingWindow() override;
+
+    // The controls, their names and tab order, the actions and the frame. Once, before the window
+    // is shown; the first constructor does it itself.
+    void buildContents();
 
     const ReadingWindowRow& row() const { return row_; }
 

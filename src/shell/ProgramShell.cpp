@@ -33,12 +33,16 @@ void ProgramShell::start()
     const reading::ReadingWindowServices& windowServices = services_.windowServices;
     const auto rows = reading::readingWindowTable();
 
-    auto main = std::make_unique<reading::ReadingWindow>(rows.front(), windowServices, services_.databasePath);
-    windows_.push_back(std::move(main));
-    buildMenu();
-    buildChooser();
+    // The greeting comes as the main window is made, but needs none of its controls, menu or
+    // chooser: they are built once it is answered, so that it shows as soon as it can. Nothing
+    // is visible meanwhile, so no one can tell.
+    windows_.push_back(std::make_unique<reading::ReadingWindow>(rows.front(), windowServices, services_.databasePath,
+                                                                nullptr, reading::ReadingWindow::ContentsLater{}));
     connect(mainWindow(), &reading::ReadingWindow::closeRequested, this, &ProgramShell::mainWindowClosed);
     greet();
+    mainWindow()->buildContents();
+    buildMenu();
+    buildChooser();
 
     for (const auto& row : rows.subspan(1))
         windows_.push_back(

@@ -41,8 +41,9 @@ public:
     explicit ProgramShell(ShellServices services);
     ~ProgramShell() override;
 
-    // Creates the main window (greeting the user meanwhile, before anything is visible), then
-    // every language window hidden in class-number order, then shows the main window.
+    // Creates the main window (greeting the user meanwhile, before anything is visible, and
+    // before its controls, menu and chooser are built), then every language window hidden in
+    // class-number order, then shows the main window.
     void start();
 
     // A window by its instance name ("Form1", "Form3" ... "Form27"), or nullptr.

@@ -554,6 +554,56 @@ TEST_F(ReadingWindowTest, AMenuBarGoesAboveTheClientAreaWhichKeepsItsSize)
     w->hide();
 }
 
+// The main window as the shell makes it, its controls built after the greeting: once built, it
+// is the window made in one go, control by control, in its frame and its tab order.
+TEST_F(ReadingWindowTest, AWindowWhoseContentsComeLaterEndsAsTheWindowMadeWhole)
+{
+    const auto whole = make("TForm1");
+    ReadingWindow later(*support::findReadingWindowRow(u"TForm1"_s), services(), file.path(), nullptr,
+                        ReadingWindow::ContentsLater{});
+    EXPECT_EQ(later.objectName(), u"Form1"_s);
+    EXPECT_EQ(later.windowTitle(), whole->windowTitle());
+    EXPECT_TRUE(later.findChildren<QWidget*>().isEmpty());
+    EXPECT_EQ(later.control(reading::Control::SearchInput), nullptr);
+
+    later.buildContents();
+    // Every control by name and place, in the order of the tree.
+    const auto describe = [](const ReadingWindow& w) {
+        QStringList controls;
+        for (const QWidget* child : w.findChildren<QWidget*>())
+            controls << u"%1 %2,%3 %4x%5 %6"_s.arg(child->objectName())
+                            .arg(child->x())
+                            .arg(child->y())
+                            .arg(child->width())
+                            .arg(child->height())
+                            .arg(child->isEnabled() && !child->isHidden());
+        return controls;
+    };
+    // The focus chain from the window round to itself.
+    const auto tabOrder = [](const ReadingWindow& w) {
+        QStringList names;
+        for (QWidget* next = w.nextInFocusChain(); next && next != &w; next = next->nextInFocusChain())
+            names << next->objectName();
+        return names;
+    };
+    ASSERT_FALSE(describe(*whole).isEmpty());
+    EXPECT_EQ(describe(later), describe(*whole));
+    EXPECT_EQ(tabOrder(later), tabOrder(*whole));
+    EXPECT_EQ(later.windowFlags(), whole->windowFlags());
+    EXPECT_EQ(later.size(), whole->size());
+    EXPECT_EQ(later.font(), whole->font());
+    EXPECT_NE(later.languageChooser(), nullptr);
+    EXPECT_NE(later.chooserButton(), nullptr);
+
+    // Its buttons are connected: a lookup lists the passage.
+    setText(later, "Edit2", u"Kejadian"_s);
+    setText(later, "Edit3", u"1"_s);
+    setText(later, "Edit4", u"1"_s);
+    setText(later, "Edit5", u"1"_s);
+    button(later, "Button2")->click();
+    EXPECT_TRUE(later.listingText().contains(u"Pada mulanya Allah"_s)) << later.listingText().toStdString();
+}
+
 TEST_F(ReadingWindowTest, TabRunsThroughTheDesignedOrderAndEnterStartsNothing)
 {
     const auto w = make("TForm1");

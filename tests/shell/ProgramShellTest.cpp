@@ -45,8 +45,12 @@ class ShellTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        boxes.whileShown
-            = [this](const support::RecordingMessageBoxes::Box&) { windowVisibleAtBox.push_back(anyWindowVisible()); };
+        boxes.whileShown = [this](const support::RecordingMessageBoxes::Box&) {
+            windowVisibleAtBox.push_back(anyWindowVisible());
+            const reading::ReadingWindow* main = shell ? shell->mainWindow() : nullptr;
+            mainWindowAtBox << (main ? main->objectName() : QString());
+            languageWindowAtBox.push_back(shell && shell->window(u"Form3"));
+        };
         shell = std::make_unique<shell::ProgramShell>(shell::ShellServices{
             {boxes, printer, [](QWidget*) { return std::make_unique<support::ScriptedSaveFilePrompt>(); },
              QStringLiteral("pustakora")},
@@ -82,7 +86,9 @@ protected:
 
     TempDir dir;
     support::RecordingMessageBoxes boxes;
-    std::vector<bool> windowVisibleAtBox; // whether any window was visible as each box came up
+    std::vector<bool> windowVisibleAtBox;  // whether any window was visible as each box came up
+    QStringList mainWindowAtBox;           // the shell's main window then, by name
+    std::vector<bool> languageWindowAtBox; // whether the first language window existed then
     support::RecordingPageOpener pages;
     support::RecordingPrinter printer;
     std::unique_ptr<shell::ProgramShell> shell;
@@ -94,6 +100,9 @@ TEST_F(ShellTest, GreetsBeforeAnyWindowIsVisibleThenShowsOnlyTheMainWindow)
     EXPECT_EQ(boxes.boxes()[0].kind, Kind::Information);
     EXPECT_EQ(boxes.boxes()[0].text, "Telvoran LAB Kitab Suci Multi Bahasa V1.2.3.4.5.5.5, Enjoy :)");
     EXPECT_EQ(windowVisibleAtBox, std::vector<bool>{false});
+    // The greeting comes as the main window is made: it exists, the language windows do not yet.
+    EXPECT_EQ(mainWindowAtBox, QStringList{"Form1"});
+    EXPECT_EQ(languageWindowAtBox, std::vector<bool>{false});
 
     EXPECT_EQ(visibleWindows(), QStringList{"Form1"});
     ASSERT_EQ(windows().size(), 26u);
