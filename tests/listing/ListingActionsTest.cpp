@@ -67,11 +67,11 @@ LookupSettings mainWindow()
 }
 
 const std::vector<VerseRow> genesis = {
-    {"Kejadian", 1, 1, "Pada mulanya Allah menciptakan langit dan bumi."},
-    {"Kejadian", 1, 2, "Bumi belum berbentuk dan kosong."},
-    {"Kejadian", 1, 3, "Berfirmanlah Allah: Jadilah terang."},
-    {"Kejadian", 2, 1, "Demikianlah diselesaikan langit dan bumi."},
-    {"Keluaran", 1, 1, "Inilah nama-nama para anak Israel."},
+    {"Kejadian", 1, 1, "Pada awal segala sesuatu Allah menjadikan langit dan bumi."},
+    {"Kejadian", 1, 2, "Bumi masih kosong dan belum berbentuk."},
+    {"Kejadian", 1, 3, "Allah berkata: Hendaklah ada terang."},
+    {"Kejadian", 2, 1, "Demikianlah selesai langit dan bumi."},
+    {"Keluaran", 1, 1, "Inilah nama anak-anak Israel."},
 };
 
 std::vector<VerseRow> chapterOf(int verses)
@@ -97,9 +97,10 @@ TEST_F(ListingActions, LookupListsThePassageWrappedWithTheLookupLimit)
 
     listing::passageLookup(query, lookupOf("Kejadian", "1", "1", "2"), mainWindow(), window);
 
-    EXPECT_EQ(shown(window.listing), shown(u"Kejadian pasal : 1 ayat : \r\n1-2\r\n"
-                                           u"Kejadian-1:1--Pada mulanya Allah \r\nmenciptakan langit dan \r\nbumi.\r\n"
-                                           u"Kejadian-1:2--Bumi belum \r\nberbentuk dan kosong.\r\n"));
+    EXPECT_EQ(shown(window.listing),
+              shown(u"Kejadian pasal : 1 ayat : \r\n1-2\r\n"
+                    u"Kejadian-1:1--Pada awal segala \r\nsesuatu Allah menjadikan langit dan \r\nbumi.\r\n"
+                    u"Kejadian-1:2--Bumi masih kosong \r\ndan belum berbentuk.\r\n"));
     EXPECT_EQ(window.listingWrites, 1);
     EXPECT_EQ(window.countHistory, QStringList({"2", "2"}));
     EXPECT_EQ(window.status, "Kejadian 1:1-2");
@@ -112,9 +113,10 @@ TEST_F(ListingActions, SearchListsEveryMatchWrappedWithTheSearchLimit)
 
     listing::verseSearch(query, searchOf("bumi"), mainWindow(), window);
 
-    EXPECT_EQ(shown(window.listing), shown(u"Kejadian-1:1--Pada \r\nmulanya Allah \r\nmenciptakan langit dan \r\nbumi.\r\n"
-                                           u"Kejadian-1:2--Bumi\r\n belum berbentuk dan \r\nkosong.\r\n"
-                                           u"Kejadian-2:1--De\r\nmikianlah diselesaikan \r\nlangit dan bumi.\r\n"));
+    EXPECT_EQ(shown(window.listing),
+              shown(u"Kejadian-1:1--Pada awal \r\nsegala sesuatu Allah \r\nmenjadikan langit dan \r\nbumi.\r\n"
+                    u"Kejadian-1:2--Bumi\r\n masih kosong dan belum \r\nberbentuk.\r\n"
+                    u"Kejadian-2:1-\r\n-Demikianlah selesai \r\nlangit dan bumi.\r\n"));
     EXPECT_EQ(window.listingWrites, 1);
     EXPECT_EQ(window.count, "3");
     EXPECT_EQ(window.status, "Hasil pencarian:bumi");
@@ -131,7 +133,7 @@ TEST_F(ListingActions, HeadingAndStatusShowTheInputsAsTypedNotThePattern)
     listing::passageLookup(query, lookupOf("jadi", "2", "1", "9"), contains, window);
 
     EXPECT_EQ(shown(window.listing),
-              shown(u"jadi pasal : 2 ayat : 1-9\r\nKejadian-2:1--Demikianlah diselesaikan langit dan bumi.\r\n"));
+              shown(u"jadi pasal : 2 ayat : 1-9\r\nKejadian-2:1--Demikianlah selesai langit dan bumi.\r\n"));
     EXPECT_EQ(window.status, "jadi 2:1-9");
 }
 
@@ -145,8 +147,8 @@ TEST_F(ListingActions, WindowWithoutHeadingWritesNoHeadingButStillSetsTheStatus)
 
     listing::passageLookup(query, lookupOf("Kejadian", "1", "2", "3"), noHeading, window);
 
-    EXPECT_EQ(shown(window.listing), shown(u"Kejadian-1:2--Bumi belum berbentuk dan kosong.\r\n"
-                                           u"Kejadian-1:3--Berfirmanlah Allah: Jadilah terang.\r\n"));
+    EXPECT_EQ(shown(window.listing), shown(u"Kejadian-1:2--Bumi masih kosong dan belum berbentuk.\r\n"
+                                           u"Kejadian-1:3--Allah berkata: Hendaklah ada terang.\r\n"));
     EXPECT_EQ(window.count, "2");
     EXPECT_EQ(window.status, "Kejadian 1:2-3");
 }

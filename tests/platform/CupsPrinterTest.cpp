@@ -96,7 +96,8 @@ TEST(CupsPrinter, ListingPrintsAsOnePageOnTheDefaultPrinter)
 
     platform::QtPrinter printer;
     const QString label = QStringLiteral("TelvoranLAB Alkitab B.Indonesia");
-    listing::ListingText listing(QStringLiteral("Kejadian 1:1--Pada mulanya Allah menciptakan langit dan bumi.\r\n"));
+    listing::ListingText listing(
+        QStringLiteral("Kejadian 1:1--Pada awal segala sesuatu Allah menjadikan langit dan bumi.\r\n"));
     listing::printListing(listing, {label, 200}, printer);
     EXPECT_EQ(listing.lineCount(), 2);
 

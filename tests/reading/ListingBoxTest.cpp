@@ -174,7 +174,7 @@ struct ScriptListing {
     ScriptListing()
     {
         const QString verses[] = {
-            u"Kejadian-1:%1--Pada mulanya Allah menciptakan langit dan bumi."_s,
+            u"Kejadian-1:%1--Pada awal segala sesuatu Allah menjadikan langit dan bumi."_s,
             u"\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA-1:%1--\u05D1\u05B0\u05BC\u05E8\u05B5\u05D0\u05E9\u05B4\u05C1\u05D9\u05EA"_s,
             u"\u0627\u0644\u062A\u0643\u0648\u064A\u0646-1:%1--\u0641\u0650\u064A \u0627\u0644\u0652\u0628\u064E\u062F\u0652\u0621\u0650"_s,
             u"\u521B\u4E16\u8BB0-1:%1--\u8D77\u521D\uFF0C\u795E\u521B\u9020\u5929\u5730\u3002"_s,

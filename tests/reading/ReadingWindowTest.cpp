@@ -66,8 +66,8 @@ public:
 
     void addAllEditions()
     {
-        addEdition(u"bible"_s, u"('Kejadian', 1, 1, 'Pada mulanya Allah menciptakan langit dan bumi.'),"
-                               u"('Kejadian', 1, 2, '%1'), ('Keluaran', 1, 1, 'Inilah nama-nama')"_s.arg(longWord300));
+        addEdition(u"bible"_s, u"('Kejadian', 1, 1, 'Pada awal segala sesuatu Allah menjadikan langit dan bumi.'),"
+                               u"('Kejadian', 1, 2, '%1'), ('Keluaran', 1, 1, 'Inilah nama anak-anak')"_s.arg(longWord300));
         // 14 + 135 = 149 units: the hard cut at 150 falls between the line's CR and LF.
         addEdition(u"bible_hindi"_s,
                    u"('\u0909\u0924\u094D\u092A\u0924\u094D\u0924\u093F', 1, 1, '%1'),"
@@ -601,7 +601,7 @@ TEST_F(ReadingWindowTest, AWindowWhoseContentsComeLaterEndsAsTheWindowMadeWhole)
     setText(later, "Edit4", u"1"_s);
     setText(later, "Edit5", u"1"_s);
     button(later, "Button2")->click();
-    EXPECT_TRUE(later.listingText().contains(u"Pada mulanya Allah"_s)) << later.listingText().toStdString();
+    EXPECT_TRUE(later.listingText().contains(u"Pada awal segala sesuatu Allah"_s)) << later.listingText().toStdString();
 }
 
 TEST_F(ReadingWindowTest, TabRunsThroughTheDesignedOrderAndEnterStartsNothing)
