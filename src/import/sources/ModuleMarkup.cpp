@@ -83,6 +83,37 @@ std::optional<Tag> readTag(QStringView text, qsizetype at, qsizetype& end, bool&
     return tag;
 }
 
+// Walks stored markup: each run of text, and a '<' that starts no tag, goes into text unless a
+// left-out span is open (skipping() says so); each tag goes to onTag. False when a tag is never
+// closed with '>'.
+template <typename Skipping, typename OnTag>
+bool walkMarkup(QStringView stored, VerseText& text, Skipping skipping, OnTag onTag)
+{
+    qsizetype i = 0;
+    while (i < stored.size()) {
+        const qsizetype lt = stored.indexOf(QLatin1Char('<'), i);
+        const qsizetype runEnd = lt < 0 ? stored.size() : lt;
+        if (!skipping())
+            appendText(stored.mid(i, runEnd - i), text);
+        if (lt < 0)
+            break;
+        qsizetype end = 0;
+        bool literal = false;
+        const std::optional<Tag> tag = readTag(stored, lt, end, literal);
+        if (literal) {
+            if (!skipping())
+                text.append(u"<");
+            i = lt + 1;
+            continue;
+        }
+        if (!tag)
+            return false;
+        i = end;
+        onTag(*tag);
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<QString> myBibleVerseText(QStringView stored, QString* problem)
@@ -91,39 +122,24 @@ std::optional<QString> myBibleVerseText(QStringView stored, QString* problem)
     // Inside a left-out element: its name and how deep the same name is nested.
     QStringView skipping;
     int skipDepth = 0;
-    qsizetype i = 0;
-    while (i < stored.size()) {
-        const qsizetype lt = stored.indexOf(QLatin1Char('<'), i);
-        const qsizetype runEnd = lt < 0 ? stored.size() : lt;
-        if (!skipDepth)
-            appendText(stored.mid(i, runEnd - i), text);
-        if (lt < 0)
-            break;
-        qsizetype end = 0;
-        bool literal = false;
-        const std::optional<Tag> tag = readTag(stored, lt, end, literal);
-        if (literal) {
-            if (!skipDepth)
-                text.append(u"<");
-            i = lt + 1;
-            continue;
-        }
-        if (!tag)
-            return refuse(problem, QStringLiteral("a tag is never closed with >"));
-        i = end;
-        if (skipDepth) {
-            if (tag->name == skipping && !tag->empty)
-                skipDepth += tag->closing ? -1 : 1;
-            continue;
-        }
-        // Strong's numbers, morphology, footnote marks, notes and headings.
-        if (!tag->closing && !tag->empty && isOneOf(tag->name, {"S", "m", "f", "n", "h"})) {
-            skipping = tag->name;
-            skipDepth = 1;
-        } else if (isOneOf(tag->name, {"pb", "br", "t", "p", "div"})) {
-            text.separator();
-        }
-    }
+    const bool closed = walkMarkup(
+        stored, text, [&] { return skipDepth > 0; },
+        [&](const Tag& tag) {
+            if (skipDepth) {
+                if (tag.name == skipping && !tag.empty)
+                    skipDepth += tag.closing ? -1 : 1;
+                return;
+            }
+            // Strong's numbers, morphology, footnote marks, notes and headings.
+            if (!tag.closing && !tag.empty && isOneOf(tag.name, {"S", "m", "f", "n", "h"})) {
+                skipping = tag.name;
+                skipDepth = 1;
+            } else if (isOneOf(tag.name, {"pb", "br", "t", "p", "div"})) {
+                text.separator();
+            }
+        });
+    if (!closed)
+        return refuse(problem, QStringLiteral("a tag is never closed with >"));
     if (skipDepth)
         return refuse(problem, QStringLiteral("<%1> is never closed with </%1>").arg(skipping));
     return text.finish();
@@ -149,44 +165,29 @@ std::optional<QString> mySwordVerseText(QStringView stored, QString* problem)
     VerseText text;
     QString skipEnd; // the tag that ends a left-out span: "Rf", "Ts"
     QString skipStart;
-    qsizetype i = 0;
-    while (i < stored.size()) {
-        const qsizetype lt = stored.indexOf(QLatin1Char('<'), i);
-        const qsizetype runEnd = lt < 0 ? stored.size() : lt;
-        if (skipEnd.isEmpty())
-            appendText(stored.mid(i, runEnd - i), text);
-        if (lt < 0)
-            break;
-        qsizetype end = 0;
-        bool literal = false;
-        const std::optional<Tag> tag = readTag(stored, lt, end, literal);
-        if (literal) {
-            if (skipEnd.isEmpty())
-                text.append(u"<");
-            i = lt + 1;
-            continue;
-        }
-        if (!tag)
-            return refuse(problem, QStringLiteral("a tag is never closed with >"));
-        i = end;
-        if (!skipEnd.isEmpty()) {
-            if (!tag->closing && tag->name == skipEnd)
-                skipEnd.clear();
-            continue;
-        }
-        // Notes (<RF>..<Rf>) and titles (<TS>..<Ts>) with their text; Strong's numbers
-        // (<WH1234>, <WG1234>), morphology (<WT..>) and cross references (<RX..>) are tags of
-        // their own, left out by being tags.
-        if (!tag->closing && (tag->name == QLatin1String("RF") || isTitle(tag->name))) {
-            skipStart = tag->name.toString();
-            skipEnd = QString(tag->name[0]) + tag->name[1].toLower();
-        } else if (tag->closing
-                       ? isOneOf(tag->name, {"p", "div"})
-                       : isOneOf(tag->name, {"CM", "CL", "br", "p", "div", "PF0", "PI0"})
-                             || tag->name.startsWith(QLatin1String("PF")) || tag->name.startsWith(QLatin1String("PI"))) {
-            text.separator();
-        }
-    }
+    const bool closed = walkMarkup(
+        stored, text, [&] { return !skipEnd.isEmpty(); },
+        [&](const Tag& tag) {
+            if (!skipEnd.isEmpty()) {
+                if (!tag.closing && tag.name == skipEnd)
+                    skipEnd.clear();
+                return;
+            }
+            // Notes (<RF>..<Rf>) and titles (<TS>..<Ts>) with their text; Strong's numbers
+            // (<WH1234>, <WG1234>), morphology (<WT..>) and cross references (<RX..>) are tags of
+            // their own, left out by being tags.
+            if (!tag.closing && (tag.name == QLatin1String("RF") || isTitle(tag.name))) {
+                skipStart = tag.name.toString();
+                skipEnd = QString(tag.name[0]) + tag.name[1].toLower();
+            } else if (tag.closing
+                           ? isOneOf(tag.name, {"p", "div"})
+                           : isOneOf(tag.name, {"CM", "CL", "br", "p", "div", "PF0", "PI0"})
+                                 || tag.name.startsWith(QLatin1String("PF")) || tag.name.startsWith(QLatin1String("PI"))) {
+                text.separator();
+            }
+        });
+    if (!closed)
+        return refuse(problem, QStringLiteral("a tag is never closed with >"));
     if (!skipEnd.isEmpty())
         return refuse(problem, QStringLiteral("<%1> is never closed with <%2>").arg(skipStart, skipEnd));
     return text.finish();
