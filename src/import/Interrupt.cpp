@@ -6,29 +6,35 @@
 
 #include "import/ImportError.h"
 
-#include <csignal>
+#include <atomic>
 
 namespace import {
 
 namespace {
 
-volatile std::sig_atomic_t interruptFlag = 0;
+std::atomic<bool> interruptFlag{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "raised from a signal handler");
 
 } // namespace
 
 void requestInterrupt() noexcept
 {
-    interruptFlag = 1;
+    interruptFlag.store(true, std::memory_order_relaxed);
+}
+
+void clearInterrupt() noexcept
+{
+    interruptFlag.store(false, std::memory_order_relaxed);
 }
 
 bool interruptRequested()
 {
-    return interruptFlag != 0;
+    return interruptFlag.load(std::memory_order_relaxed);
 }
 
 void checkInterrupt()
 {
-    if (interruptFlag)
+    if (interruptFlag.load(std::memory_order_relaxed))
         throw Interrupted();
 }
 

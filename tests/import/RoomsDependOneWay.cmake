@@ -6,7 +6,8 @@
 # the include, where a room includes one that depends on it.
 file(GLOB _core ${IMPORT_SOURCE_DIR}/*.h ${IMPORT_SOURCE_DIR}/*.cpp)
 file(GLOB_RECURSE _sources ${IMPORT_SOURCE_DIR}/sources/*.h ${IMPORT_SOURCE_DIR}/sources/*.cpp)
-if(NOT _core OR NOT _sources)
+file(GLOB_RECURSE _run ${IMPORT_SOURCE_DIR}/run/*.h ${IMPORT_SOURCE_DIR}/run/*.cpp)
+if(NOT _core OR NOT _sources OR NOT _run)
   message(FATAL_ERROR "no import sources under ${IMPORT_SOURCE_DIR}")
 endif()
 
@@ -22,8 +23,9 @@ function(check files pattern)
   set(_wrong "${_wrong}" PARENT_SCOPE)
 endfunction()
 
-check("${_core}" "cli|sources")
-check("${_sources}" "cli")
+check("${_core}" "cli|run|sources")
+check("${_sources}" "cli|run")
+check("${_run}" "cli")
 if(_wrong)
   message(FATAL_ERROR "includes against the rooms' one-way dependencies:${_wrong}")
 endif()
