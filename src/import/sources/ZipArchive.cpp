@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <zip.h>
 
@@ -156,9 +157,8 @@ void ZipArchive::unpack(const ZipEntry& entry, const QString& target)
                      .arg(path_, entry.name)
                      .arg(entry.declaredSize));
         if (written_ > limits_.totalBytes)
-            fail(QStringLiteral("%1 unpacks to more than %2 MiB, more than any scripture needs; the zip is refused")
-                     .arg(path_)
-                     .arg(limits_.totalBytes >> 20));
+            fail(QStringLiteral("%1 unpacks to more than %2, more than any scripture needs; the zip is refused")
+                     .arg(path_, QLocale::c().formattedDataSize(limits_.totalBytes)));
         if (entryBytes > limits_.ratioFloor && entryBytes > limits_.ratio * std::max<qint64>(entry.compressedSize, 1))
             fail(QStringLiteral("%1: entry \"%2\" unpacks to over %3 times its packed size (a zip bomb?); the zip is "
                                 "refused")

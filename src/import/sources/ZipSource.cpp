@@ -219,9 +219,20 @@ QString languageOf(const DblFacts& facts)
     QString iso = facts.iso.toLower();
     if (iso.isEmpty())
         return {};
-    // Mandarin's own code, which Qt does not know, is written with Chinese's.
-    if (iso == QLatin1String("cmn"))
-        iso = QStringLiteral("zho");
+    // DBL names the language itself where ISO 639-3 has one inside a macrolanguage (Standard
+    // Arabic, Mandarin, Iranian Persian); Qt and SWORD know the macrolanguage's code.
+    static const std::map<QString, QString> macrolanguages = {
+        {QStringLiteral("arb"), QStringLiteral("ara")}, {QStringLiteral("cmn"), QStringLiteral("zho")},
+        {QStringLiteral("pes"), QStringLiteral("fas")}, {QStringLiteral("prs"), QStringLiteral("fas")},
+        {QStringLiteral("zsm"), QStringLiteral("msa")}, {QStringLiteral("swh"), QStringLiteral("swa")},
+        {QStringLiteral("npi"), QStringLiteral("nep")}, {QStringLiteral("ekk"), QStringLiteral("est")},
+        {QStringLiteral("lvs"), QStringLiteral("lav")}, {QStringLiteral("uzn"), QStringLiteral("uzb")},
+        {QStringLiteral("azj"), QStringLiteral("aze")}, {QStringLiteral("khk"), QStringLiteral("mon")},
+        {QStringLiteral("ory"), QStringLiteral("ori")}, {QStringLiteral("pbt"), QStringLiteral("pus")},
+        {QStringLiteral("plt"), QStringLiteral("mlg")}, {QStringLiteral("ydd"), QStringLiteral("yid")},
+    };
+    if (const auto macro = macrolanguages.find(iso); macro != macrolanguages.end())
+        iso = macro->second;
     QString code = iso;
     const QLocale::Language language = QLocale::codeToLanguage(iso, QLocale::ISO639Part3);
     if (language != QLocale::AnyLanguage) {
