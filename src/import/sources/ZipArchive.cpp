@@ -70,7 +70,7 @@ ZipArchive::ZipArchive(const QString& path, ZipLimits limits) : path_(path), lim
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes, static_cast<zip_uint64_t>(size), 0, &error);
     if (source)
-        archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        archive_.reset(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!archive_) {
         const QString why = zipErrorText(&error);
         if (source)
@@ -80,7 +80,7 @@ ZipArchive::ZipArchive(const QString& path, ZipLimits limits) : path_(path), lim
     }
     zip_error_fini(&error);
 
-    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    const zip_int64_t count = zip_get_num_entries(archive_.get(), 0);
     if (count > limits_.entries)
         fail(QStringLiteral("%1 holds %2 entries, more than the %3 a source may have; the zip is refused")
                  .arg(path)
@@ -90,11 +90,11 @@ ZipArchive::ZipArchive(const QString& path, ZipLimits limits) : path_(path), lim
         const auto index = static_cast<zip_uint64_t>(i);
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat_index(archive_, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
+        if (zip_stat_index(archive_.get(), index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
             fail(QStringLiteral("%1: entry %2 cannot be read: %3")
                      .arg(path)
                      .arg(i)
-                     .arg(QString::fromUtf8(zip_strerror(archive_))));
+                     .arg(QString::fromUtf8(zip_strerror(archive_.get()))));
         ZipEntry entry;
         entry.index = index;
         // Some Windows tools write '\' between folders.
@@ -111,18 +111,19 @@ ZipArchive::ZipArchive(const QString& path, ZipLimits limits) : path_(path), lim
                                   "first)"));
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(archive_, index, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX
+        if (zip_file_get_external_attributes(archive_.get(), index, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX
             && ((attributes >> 16) & unixTypeMask) == unixSymlink)
             refuse(QStringLiteral("is a symbolic link"));
         entries_.push_back(std::move(entry));
     }
 }
 
-ZipArchive::~ZipArchive()
+void ZipArchive::Discard::operator()(zip* archive) const
 {
-    if (archive_)
-        zip_discard(archive_);
+    zip_discard(archive);
 }
+
+ZipArchive::~ZipArchive() = default;
 
 void ZipArchive::unpack(const ZipEntry& entry, const QString& target)
 {
@@ -131,10 +132,10 @@ void ZipArchive::unpack(const ZipEntry& entry, const QString& target)
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         fail(out.exists() ? QStringLiteral("%1 holds \"%2\" twice; the zip is refused").arg(path_, entry.name)
                           : QStringLiteral("cannot unpack %1 from %2: %3").arg(entry.name, path_, out.errorString()));
-    zip_file_t* in = zip_fopen_index(archive_, entry.index, 0);
+    zip_file_t* in = zip_fopen_index(archive_.get(), entry.index, 0);
     if (!in)
         fail(QStringLiteral("%1: cannot read entry \"%2\": %3")
-                 .arg(path_, entry.name, QString::fromUtf8(zip_strerror(archive_))));
+                 .arg(path_, entry.name, QString::fromUtf8(zip_strerror(archive_.get()))));
     struct Closer {
         zip_file_t* file;
         ~Closer() { zip_fclose(file); }

@@ -52,7 +52,11 @@ private:
     QString path_;
     ZipLimits limits_;
     QFile file_;
-    zip* archive_ = nullptr;
+    // Closed however the constructor leaves, a refusal included.
+    struct Discard {
+        void operator()(zip* archive) const;
+    };
+    std::unique_ptr<zip, Discard> archive_;
     std::vector<ZipEntry> entries_;
     qint64 written_ = 0;
 };
