@@ -385,7 +385,9 @@ TEST_F(ImportFormats, HelpSaysEveryFormOfTheCommand)
                              "the locale of the table's language, else that of the\n                            source's "
                              "language, else English",
                              "is read by the same rules as an OSIS file", "UTF-16 with its byte order mark",
-                             "A verse 0 (a psalm's title) is left out"})
+                             "A verse 0 (a psalm's title) is left out",
+                             // Zips, by what they hold.
+                             "a zip", "DBL text bundle", "SWORD module zip", "ZIP/MODULE", "zip bomb"})
         EXPECT_TRUE(result.out.contains(QLatin1String(part))) << part;
 }
 
