@@ -198,9 +198,11 @@ protected:
                                              {"02-GENtiny.usfm", usfmGenesis},
                                              {"41-MATtiny.usfm", usfmMatthew},
                                              {"copr.htm", "<html><body>Tiny</body></html>"}});
-        // A folder zipped as it is, with its folder entry.
-        makeZip(dir_.file("tiny-folder.zip"),
-                {{"tiny/", {}, ZipItem::Kind::Folder}, {"tiny/01-GEN.usfm", usfmGenesis}, {"tiny/41-MAT.SFM", usfmMatthew}});
+        // A folder zipped as it is, with its folder entry, the books one folder further down.
+        makeZip(dir_.file("tiny-folder.zip"), {{"Tiny Bible/", {}, ZipItem::Kind::Folder},
+                                               {"Tiny Bible/readme.txt", "Tiny"},
+                                               {"Tiny Bible/usfm/01-GEN.usfm", usfmGenesis},
+                                               {"Tiny Bible/usfm/41-MAT.SFM", usfmMatthew}});
         makeZip(dir_.file("tiny_usx.zip"), {{"GEN.usx", usxGenesis}, {"MAT.usx", usxMatthew}});
         makeZip(dir_.file("tiny_osis.zip"), {{"tiny.osis.xml", QString::fromUtf8(osisText).arg(QString()).toUtf8()}});
         makeZip(dir_.file("SF_TINY.zip"),

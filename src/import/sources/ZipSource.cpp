@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace import {
@@ -82,6 +83,30 @@ ZipFiles filesOf(const ZipArchive& archive)
         }
     }
     return result;
+}
+
+// Whether `name` is a file with one of `endings` right in `folder` ("" for the top, else ending in '/').
+bool isBookIn(const QString& name, const QString& folder, std::initializer_list<const char*> endings)
+{
+    return name.startsWith(folder) && !QStringView(name).mid(folder.size()).contains(QLatin1Char('/'))
+           && endsWithAny(name, endings);
+}
+
+// The one folder that holds every file with one of `endings` (as books are kept, in one folder),
+// when there are such files and they are not spread over several folders.
+std::optional<QString> oneFolderOf(const ZipFiles& files, std::initializer_list<const char*> endings)
+{
+    std::optional<QString> folder;
+    for (const auto& [name, entry] : files.files) {
+        if (!endsWithAny(name, endings))
+            continue;
+        const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+        const QString parent = slash < 0 ? QString() : name.left(slash + 1);
+        if (folder && *folder != parent)
+            return std::nullopt;
+        folder = parent;
+    }
+    return folder;
 }
 
 // What a refused zip holds, for its message: a few names and how many there are.
@@ -342,34 +367,32 @@ ScriptureText readZip(const QString& path, const QString& module, const BookProg
     ZipArchive archive(path, limits);
     const ZipFiles files = filesOf(archive);
     UnpackedZip unpacked(archive, path, files.top);
-    auto atRoot = [](const QString& n) { return !n.contains(QLatin1Char('/')); };
-    auto isUsfm = [&](const QString& n) { return atRoot(n) && endsWithAny(n, {".usfm", ".sfm"}); };
-    auto isUsx = [&](const QString& n) { return atRoot(n) && endsWithAny(n, {".usx"}); };
-    auto isXml = [&](const QString& n) { return atRoot(n) && endsWithAny(n, {".xml", ".osis"}); };
-    const bool moduleZip = !files.where([](const QString& n) { return n.startsWith(QLatin1String("mods.d/")); }).empty();
+    auto under = [&](const char* folder) {
+        return !files.where([&](const QString& n) { return n.startsWith(QLatin1String(folder)); }).empty();
+    };
+    auto isXml = [](const QString& n) { return endsWithAny(n, {".xml", ".osis"}); };
+    const bool moduleZip = under("mods.d/");
     if (!module.isEmpty() && !moduleZip)
         fail(QStringLiteral("%1 holds no SWORD modules to choose %2 from").arg(path, module));
 
     try {
         ScriptureText text;
-        if (files.has(QStringLiteral("metadata.xml"))
-            && (!files.where([](const QString& n) { return n.startsWith(QLatin1String("release/USX_1/")); }).empty()
-                || !files.where([](const QString& n) { return n.startsWith(QLatin1String("USX_1/")); }).empty())) {
-            const bool release
-                = !files.where([](const QString& n) { return n.startsWith(QLatin1String("release/USX_1/")); }).empty();
-            text = readDblBundle(unpacked, files, release ? QStringLiteral("release/USX_1/") : QStringLiteral("USX_1/"),
+        std::optional<QString> books;
+        if (files.has(QStringLiteral("metadata.xml")) && (under("release/USX_1/") || under("USX_1/"))) {
+            text = readDblBundle(unpacked, files,
+                                 under("release/USX_1/") ? QStringLiteral("release/USX_1/") : QStringLiteral("USX_1/"),
                                  onBook);
             *format = QStringLiteral("DBL text bundle");
         } else if (moduleZip) {
             text = readSwordZip(unpacked, files, path, module, onBook);
             *format = QStringLiteral("SWORD module (a zip)");
-        } else if (!files.where(isUsfm).empty()) {
-            unpacked.unpack(files.where(isUsfm));
-            text = readUsfm(unpacked.path(), onBook);
+        } else if ((books = oneFolderOf(files, {".usfm", ".sfm"}))) {
+            unpacked.unpack(files.where([&](const QString& n) { return isBookIn(n, *books, {".usfm", ".sfm"}); }));
+            text = readUsfm(QDir(unpacked.path()).filePath(*books), onBook);
             *format = QStringLiteral("USFM (a zip of books)");
-        } else if (!files.where(isUsx).empty()) {
-            unpacked.unpack(files.where(isUsx));
-            text = readUsx(unpacked.path(), onBook);
+        } else if ((books = oneFolderOf(files, {".usx"}))) {
+            unpacked.unpack(files.where([&](const QString& n) { return isBookIn(n, *books, {".usx"}); }));
+            text = readUsx(QDir(unpacked.path()).filePath(*books), onBook);
             *format = QStringLiteral("USX (a zip of books)");
         } else if (files.where(isXml).size() == 1) {
             const ZipEntry* entry = files.where(isXml).front();
