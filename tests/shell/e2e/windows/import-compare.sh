@@ -203,5 +203,11 @@ for entry in "${cases[@]}"; do
     echo "ok   $name"
   fi
 done
+# The zips were unpacked into folders of the Windows user's temporary folder, each removed again.
+left=$(find "$work/prefix/drive_c/users" -name 'pustakora-zip-*' 2>/dev/null || true)
+if [ -n "$left" ]; then
+  echo "FAIL: unpacked folders left behind: $left"
+  failures=$((failures + 1))
+fi
 [ "$failures" -eq 0 ] || exit 1
 echo "the Windows importer writes what the Linux one writes"
