@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 
 ./tools/install-packages \
   cmake g++ make pkg-config qt6-base-dev libgl-dev libsqlite3-dev \
-  libsword-dev sword-text-web sword-text-sparv \
+  libsword-dev libzip-dev sword-text-web sword-text-sparv \
   fonts-noto-core fonts-noto-cjk
 
 build=build-release

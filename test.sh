@@ -15,7 +15,7 @@ cd "$(dirname "$0")"
   cmake g++ clang libclang-rt-14-dev clang-format-14 make pkg-config \
   qt6-base-dev libgl-dev libsqlite3-dev sqlite3 \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  python3 libsword-dev libsword-utils sword-text-web sword-text-sparv sword-text-kjv diatheke \
+  python3 libsword-dev libzip-dev libsword-utils sword-text-web sword-text-sparv sword-text-kjv diatheke \
   cups printer-driver-cups-pdf poppler-utils locales \
   xvfb xdotool x11-utils xauth libx11-dev icewm fonts-noto-core fonts-noto-cjk \
   dpkg-dev lintian desktop-file-utils appstream librsvg2-bin file python3-debian reuse qtattributionsscanner-qt5 \

@@ -5,8 +5,10 @@
 // pustakora-import against the field's own tools, each pair measured in the same run:
 //  - importing the whole World English Bible module against mod2imp exporting it;
 //  - the main window's verse search for "love" over the imported King James Version, press to
-//    painted (offscreen), against diatheke's phrase search of the same module as a process.
+//    painted (offscreen), against diatheke's phrase search of the same module as a process;
+//  - importing a whole Bible of USFM files zipped, against the same files in a folder.
 // Counters: the two times and their ratio.
+#include "ZipMaker.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/RecordingPrinter.h"
 #include "support/ScriptedSaveFilePrompt.h"
@@ -16,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -23,6 +27,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
 
 #include <cstdlib>
 #include <memory>
@@ -120,7 +126,106 @@ void MainWindowLoveAgainstDiatheke(benchmark::State& state)
     state.counters["lines"] = listing->document()->lineCount();
 }
 
+// A whole Bible as USFM files, one a book, 31,102 verses of Indonesian words in the canon's
+// chapters (about 4.5 MB): written to `folder` and zipped as eBible.org zips them.
+bool writeUsfmBible(const QString& folder, const QString& zip)
+{
+    // Verses per chapter, book by book, as the 66 books have them (31,102 in all).
+    static const std::vector<std::vector<int>> chapters = [] {
+        const int perBook[66] = {50, 40, 27, 36, 34, 24, 21, 4, 31, 24, 22, 25, 29, 36, 10, 13, 10, 42, 150, 31, 12, 8,
+                                 66, 52, 5,  48, 12, 14, 3,  9, 1,  4,  7,  3,  3,  3,  2,  14, 4,  28, 16,  24, 21, 28,
+                                 16, 16, 13, 6,  6,  4,  4,  5, 3,  6,  4,  3,  1,  13, 5,  5,  3,  5,  1,   1,  1,  22};
+        std::vector<std::vector<int>> books(66);
+        int total = 0;
+        for (int b = 0; b < 66; ++b)
+            for (int c = 0; c < perBook[b]; ++c) {
+                books[b].push_back(25);
+                total += 25;
+            }
+        // The canon's 31,102 verses, the difference spread over the first chapters.
+        for (size_t b = 0; total != 31102; b = (b + 1) % 66) {
+            books[b].front() += total < 31102 ? 1 : -1;
+            total += total < 31102 ? 1 : -1;
+        }
+        return books;
+    }();
+    static const char* const codes[66]
+        = {"GEN", "EXO", "LEV", "NUM", "DEU", "JOS", "JDG", "RUT", "1SA", "2SA", "1KI", "2KI", "1CH", "2CH",
+           "EZR", "NEH", "EST", "JOB", "PSA", "PRO", "ECC", "SNG", "ISA", "JER", "LAM", "EZK", "DAN", "HOS",
+           "JOL", "AMO", "OBA", "JON", "MIC", "NAM", "HAB", "ZEP", "HAG", "ZEC", "MAL", "MAT", "MRK", "LUK",
+           "JHN", "ACT", "ROM", "1CO", "2CO", "GAL", "EPH", "PHP", "COL", "1TH", "2TH", "1TI", "2TI", "TIT",
+           "PHM", "HEB", "JAS", "1PE", "2PE", "1JN", "2JN", "3JN", "JUD", "REV"};
+    std::vector<ZipItem> items;
+    for (int b = 0; b < 66; ++b) {
+        QByteArray usfm = "\\id " + QByteArray(codes[b]) + " Bench\n\\h Kitab\n";
+        for (size_t c = 0; c < chapters[b].size(); ++c) {
+            usfm += "\\c " + QByteArray::number(static_cast<int>(c + 1)) + "\n\\p\n";
+            for (int v = 1; v <= chapters[b][c]; ++v)
+                usfm += "\\v " + QByteArray::number(v)
+                        + " Pada mulanya Allah menjadikan langit dan bumi, \\add dan\\add* "
+                          "bumi masih kosong dan belum berbentuk, ayat "
+                        + QByteArray::number(v) + ".\n";
+        }
+        const QString name = QStringLiteral("%1-%2bench.usfm")
+                                 .arg(b + (b < 39 ? 1 : 2), 2, 10, QLatin1Char('0'))
+                                 .arg(QLatin1String(codes[b]));
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(usfm) != usfm.size())
+            return false;
+        items.push_back({name.toStdString(), usfm});
+    }
+    makeZip(zip.toStdString(), items);
+    return true;
+}
+
+void ZipAgainstUnpacked(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("usfm"));
+    const QString zip = dir.filePath(QStringLiteral("bench_usfm.zip"));
+    QDir().mkpath(folder);
+    if (!writeUsfmBible(folder, zip)) {
+        state.SkipWithError("cannot write the USFM files");
+        return;
+    }
+    const QString database = dir.filePath(QStringLiteral("bench.db"));
+    double folderTotal = 0, zipTotal = 0;
+    int round = 0;
+    for (auto _ : state) {
+        // Each first every other time, so that neither always finds the caches warm.
+        double fromFolder = 0, fromZip = 0;
+        for (int i = 0; i < 2; ++i) {
+            if ((i == 0) == (round % 2 == 0))
+                fromFolder = runProgram(importProgram, {database, QStringLiteral("bible"), folder});
+            else
+                fromZip = runProgram(importProgram, {database, QStringLiteral("bible"), zip});
+        }
+        ++round;
+        if (fromFolder < 0 || fromZip < 0) {
+            state.SkipWithError("pustakora-import failed");
+            return;
+        }
+        folderTotal += fromFolder;
+        zipTotal += fromZip;
+        state.SetIterationTime(fromZip);
+    }
+    // Both wrote the whole Bible, the zip last.
+    sqlite3* db = nullptr;
+    sqlite3_stmt* count = nullptr;
+    const bool whole = sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+                       && sqlite3_prepare_v2(db, "SELECT count(*) FROM bible", -1, &count, nullptr) == SQLITE_OK
+                       && sqlite3_step(count) == SQLITE_ROW && sqlite3_column_int(count, 0) == 31102;
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+    if (!whole)
+        state.SkipWithError("the import did not write the 31,102 verses");
+    state.counters["folder_s"] = folderTotal / state.iterations();
+    state.counters["zip_s"] = zipTotal / state.iterations();
+    state.counters["zip_per_folder"] = zipTotal / folderTotal;
+}
+
 } // namespace
 
+BENCHMARK(ZipAgainstUnpacked)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportAgainstExport)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(MainWindowLoveAgainstDiatheke)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -110,10 +110,25 @@ BookNames defaultNames(const TableRequest& request, const ScriptureText& text,
     for (const auto& [index, name] : own)
         names.canon[index] = name;
     names.sourceNames = !own.empty();
+    // A source whose names come from a file of their own (a bundle's metadata) says whether they
+    // were taken.
+    if (!text.ownBookNamesFrom.isEmpty() && !text.ownBookNames.empty()) {
+        if (names.sourceNames)
+            note(namesTakenNote(request.table, text.ownBookNamesFrom));
+        else
+            note(QStringLiteral("%1: the book names in %2 are in %3, not in the table's language (%4); they are not "
+                                "used (see --book-names)")
+                     .arg(request.table, text.ownBookNamesFrom, text.language, editionLanguage(request.table)));
+    }
     return names;
 }
 
 } // namespace
+
+QString namesTakenNote(const QString& table, const QString& from)
+{
+    return QStringLiteral("%1: the books are named as in %2").arg(table, from);
+}
 
 QString bookNameFor(const BookNames& names, const SourceBook& book)
 {

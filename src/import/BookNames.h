@@ -29,6 +29,9 @@ QString bookNameFor(const BookNames& names, const SourceBook& book);
 // know them; else those of the table's own language, as its window's users type them; else the
 // source's language; else English. `note` hears one line saying which names were used whenever
 // they are not the table's own language.
+// The note that says a source's names were taken from where they were found.
+QString namesTakenNote(const QString& table, const QString& from);
+
 BookNames chooseBookNames(const TableRequest& request, const ScriptureText& text,
                           const std::function<void(const QString&)>& note);
 

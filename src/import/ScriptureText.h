@@ -43,6 +43,8 @@ struct ScriptureText {
     int verseZeroTextsLeftOut = 0;
     // The source's own names of books among the 66, by their index, in the source's language.
     std::map<int, QString> ownBookNames;
+    // Where those names were found, when a note should say it ("the bundle's metadata.xml").
+    QString ownBookNamesFrom;
 };
 
 // Collects one book's verses and refuses a verse that does not come after the previous one.

@@ -3,9 +3,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 
 // One tiny text in every format pustakora-import reads: an OSIS file, the same file made into a
-// SWORD module by osis2mod, a USFM folder and a Zefania file. All must give the same rows.
+// SWORD module by osis2mod, a USFM folder, a Zefania file, and each of them zipped as they are
+// published, with USX books and DBL text bundles besides. All must give the same rows.
 
 #include "ImportRunner.h"
+#include "ZipMaker.h"
 
 #include "support/TempDir.h"
 
@@ -86,6 +88,74 @@ const char* const zefaniaText = R"(<?xml version="1.0" encoding="utf-8"?>
 const char* const tobitZefania
     = R"(<BIBLEBOOK bnumber="67" bname="Tobit"><CHAPTER cnumber="1"><VERS vnumber="1">The book of the words of Tobit.</VERS></CHAPTER></BIBLEBOOK>)";
 
+// The same books in USX 3, with the markup the USFM has.
+const char* const usxGenesis = R"(<?xml version="1.0" encoding="utf-8"?>
+<usx version="3.0">
+  <book code="GEN" style="id">Tiny</book>
+  <para style="h">Genesis</para>
+  <para style="mt1">Genesis</para>
+  <chapter number="1" style="c" sid="GEN 1" />
+  <para style="p">
+    <verse number="1" style="v" sid="GEN 1:1" />In the beginning <char style="w" strong="H0430">God</char><note caller="+" style="f"><char style="fr" closed="false">1:1 </char><char style="ft" closed="false">Hebrew Elohim.</char></note> <char style="w" strong="H1254">created</char> the heavens and the earth.<verse eid="GEN 1:1" />
+    <verse number="2" style="v" sid="GEN 1:2" />He said, “Go.” Then he went.<verse eid="GEN 1:2" /></para>
+  <para style="s1">Light</para>
+  <para style="p">
+    <verse number="3" style="v" sid="GEN 1:3" />Let there be <char style="add">light</char>, and there was light.<verse eid="GEN 1:3" /></para>
+  <chapter eid="GEN 1" />
+  <chapter number="2" style="c" sid="GEN 2" />
+  <para style="p">
+    <verse number="1" style="v" sid="GEN 2:1" />Thus the heavens were finished, &amp;c.<note caller="-" style="x"><char style="xo" closed="false">2:1 </char><char style="xt" closed="false">Exod 20:11</char></note><verse eid="GEN 2:1" /></para>
+  <chapter eid="GEN 2" />
+</usx>
+)";
+const char* const usxMatthew = R"(<?xml version="1.0" encoding="utf-8"?>
+<usx version="3.0">
+  <book code="MAT" style="id" />
+  <chapter number="1" style="c" sid="MAT 1" />
+  <para style="p">
+    <verse number="1" style="v" sid="MAT 1:1" />The book of the genealogy</para>
+  <para style="q1">of Jesus Christ.<verse eid="MAT 1:1" /></para>
+  <para style="p">
+    <verse number="2" style="v" sid="MAT 1:2" />Abraham became the father of Isaac.<verse eid="MAT 1:2" /></para>
+  <chapter eid="MAT 1" />
+</usx>
+)";
+
+// DBL metadata as the two versions write it, for a German text: version 2 names the books under
+// names/name and ties them to the books in a publication's structure; version 1 under bookNames.
+const char* const dblMetadata2 = R"(<?xml version="1.0" encoding="utf-8"?>
+<DBLMetadata id="2880c78491b2f8ce" revision="3" version="2.2">
+  <identification><name>Tiny</name><abbreviation>TINY</abbreviation><scope>Portions</scope></identification>
+  <type><medium>text</medium></type>
+  <language><iso>deu</iso><name>German, Standard</name><scriptCode>Latn</scriptCode><script>Latin</script><scriptDirection>LTR</scriptDirection></language>
+  <names>
+    <name id="book-gen"><abbr>1Mo</abbr><short>Das erste Buch Mose</short><long>Das erste Buch Mose (Genesis)</long></name>
+    <name id="book-mat"><abbr>Mt</abbr><short>Matthäus</short><long>Das Evangelium nach Matthäus</long></name>
+  </names>
+  <publications>
+    <publication default="true" id="p1">
+      <name>Tiny</name>
+      <canonicalContent><book code="GEN" /><book code="MAT" /></canonicalContent>
+      <structure>
+        <content name="book-gen" role="GEN" src="release/USX_1/GEN.usx" />
+        <content name="book-mat" role="MAT" src="release/USX_1/MAT.usx" />
+      </structure>
+    </publication>
+  </publications>
+</DBLMetadata>
+)";
+const char* const dblMetadata1 = R"(<?xml version="1.0" encoding="utf-8"?>
+<DBLMetadata id="2880c78491b2f8ce" revision="1" type="text" typeVersion="1.5">
+  <identification><name>Tiny</name><abbreviation>TINY</abbreviation></identification>
+  <language><iso>deu</iso><name>German</name><script>Latin</script><scriptDirection>LTR</scriptDirection></language>
+  <bookNames>
+    <book code="GEN"><long>Das erste Buch Mose</long><short>1. Mose</short><abbr>1Mo</abbr></book>
+    <book code="MAT"><long>Das Evangelium nach Matthäus</long><short>Matthäus</short><abbr>Mt</abbr></book>
+  </bookNames>
+  <contents><bookList default="true" id="default"><books><book code="GEN" /><book code="MAT" /></books></bookList></contents>
+</DBLMetadata>
+)";
+
 const std::vector<Row> expectedRows = {
     {"1. Mose", 1, 1, "In the beginning God created the heavens and the earth."},
     {"1. Mose", 1, 2, "He said, “Go.” Then he went."},
@@ -117,6 +187,46 @@ protected:
         writeFile(dir_.file("usfm-dc/68-TOB.usfm"), usfmTobit);
         database_ = dir_.file("scripture.db");
         makeModule();
+        makeZips();
+    }
+
+    // Each source zipped as it is published.
+    void makeZips()
+    {
+        // eBible.org: the books at the top, numbered, with front matter and the copyright page.
+        makeZip(dir_.file("tiny_usfm.zip"), {{"00-FRTtiny.usfm", "\\id FRT\n\\mt1 Tiny\n"},
+                                             {"02-GENtiny.usfm", usfmGenesis},
+                                             {"41-MATtiny.usfm", usfmMatthew},
+                                             {"copr.htm", "<html><body>Tiny</body></html>"}});
+        // A folder zipped as it is, with its folder entry, the books one folder further down.
+        makeZip(dir_.file("tiny-folder.zip"), {{"Tiny Bible/", {}, ZipItem::Kind::Folder},
+                                               {"Tiny Bible/readme.txt", "Tiny"},
+                                               {"Tiny Bible/usfm/01-GEN.usfm", usfmGenesis},
+                                               {"Tiny Bible/usfm/41-MAT.SFM", usfmMatthew}});
+        makeZip(dir_.file("tiny_usx.zip"), {{"GEN.usx", usxGenesis}, {"MAT.usx", usxMatthew}});
+        makeZip(dir_.file("tiny_osis.zip"), {{"tiny.osis.xml", QString::fromUtf8(osisText).arg(QString()).toUtf8()}});
+        makeZip(dir_.file("SF_TINY.zip"),
+                {{"SF_2026-01-01_GER_TINY.xml", QString::fromUtf8(zefaniaText).arg(QString()).toUtf8()}});
+        // CrossWire's module zips: mods.d/ and modules/ at the top.
+        std::vector<ZipItem> module = folderItems(swordPath() + "/modules", "modules/");
+        module.push_back({"mods.d/tiny.conf", fileBytes(swordPath() + "/mods.d/tiny.conf")});
+        makeZip(dir_.file("TinyTest.zip"), module);
+        // DBL text bundles: version 2 keeps the books under release/, version 1 at the top.
+        makeZip(dir_.file("tiny-dbl2.zip"), {{"metadata.xml", dblMetadata2},
+                                             {"license.xml", "<license />"},
+                                             {"release/styles.xml", "<stylesheet />"},
+                                             {"release/USX_1/GEN.usx", usxGenesis},
+                                             {"release/USX_1/MAT.usx", usxMatthew}});
+        makeZip(dir_.file("tiny-dbl1.zip"), {{"metadata.xml", dblMetadata1},
+                                             {"styles.xml", "<stylesheet />"},
+                                             {"USX_1/GEN.usx", usxGenesis},
+                                             {"USX_1/MAT.usx", usxMatthew}});
+    }
+
+    static QByteArray fileBytes(const std::string& path)
+    {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     // The OSIS file as a SWORD module in a private module folder, as osis2mod makes it.
@@ -159,24 +269,37 @@ protected:
     std::string osis_, zefania_, usfm_, database_;
 };
 
-TEST_F(ImportFormats, OsisModuleUsfmAndZefaniaGiveTheSameRows)
+TEST_F(ImportFormats, EveryFormatAndEveryZipGivesTheSameRows)
 {
     const struct {
         const char* table;
         std::string source;
+        const char* format; // as --inspect says it
     } sources[] = {
-        {"bible", osis_},
-        {"bible_jerman", "TinyTest"},
-        {"bible_belanda", usfm_},
-        {"bible_afri", zefania_},
+        {"bible", osis_, "OSIS XML"},
+        {"bible_jerman", "TinyTest", "SWORD module"},
+        {"bible_belanda", usfm_, "USFM (a folder of books)"},
+        {"bible_afri", zefania_, "Zefania XML"},
+        {"bible_french", dir_.file("tiny_usfm.zip"), "USFM (a zip of books)"},
+        {"bible_italia", dir_.file("tiny-folder.zip"), "USFM (a zip of books)"},
+        {"bible_spanyol", dir_.file("tiny_usx.zip"), "USX (a zip of books)"},
+        {"bible_portugis", dir_.file("tiny_osis.zip"), "OSIS XML (in a zip)"},
+        {"bible_vietnam", dir_.file("SF_TINY.zip"), "Zefania XML (in a zip)"},
+        {"bible_rusia", dir_.file("TinyTest.zip"), "SWORD module (a zip)"},
+        {"bible_hausa", dir_.file("tiny-dbl2.zip"), "DBL text bundle"},
+        {"bible_haiti", dir_.file("tiny-dbl1.zip"), "DBL text bundle"},
     };
     for (const auto& s : sources) {
         SCOPED_TRACE(s.table);
-        const ImportResult result = import({QStringLiteral("--book-names"), QStringLiteral("de"), db(),
-                                            QString::fromLatin1(s.table), QString::fromStdString(s.source)});
+        const QString source = QString::fromStdString(s.source);
+        const ImportResult result
+            = import({QStringLiteral("--book-names"), QStringLiteral("de"), db(), QString::fromLatin1(s.table), source});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
         EXPECT_TRUE(result.out.contains(QStringLiteral("6 rows, 2 books, 3 chapters"))) << result.out.toStdString();
         EXPECT_EQ(readRows(database_, s.table), expectedRows);
+        const ImportResult inspected = import({QStringLiteral("--inspect"), source});
+        EXPECT_TRUE(inspected.out.contains(QStringLiteral("Format:      ") + QLatin1String(s.format) + u'\n'))
+            << inspected.out.toStdString() << inspected.err.toStdString();
     }
 }
 
@@ -264,7 +387,9 @@ TEST_F(ImportFormats, HelpSaysEveryFormOfTheCommand)
                              "the locale of the table's language, else that of the\n                            source's "
                              "language, else English",
                              "is read by the same rules as an OSIS file", "UTF-16 with its byte order mark",
-                             "A verse 0 (a psalm's title) is left out"})
+                             "A verse 0 (a psalm's title) is left out",
+                             // Zips, by what they hold.
+                             "a zip", "DBL text bundle", "SWORD module zip", "ZIP/MODULE", "zip bomb"})
         EXPECT_TRUE(result.out.contains(QLatin1String(part))) << part;
 }
 

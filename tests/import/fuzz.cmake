@@ -2,10 +2,11 @@
 #
 # SPDX-License-Identifier: GPL-2.0-or-later
 
-# libFuzzer targets for the USFM, OSIS, Zefania and USX readers and the module markups, built only
-# in the clang sanitizer build. The readers' sources are compiled into each target so that libFuzzer's coverage
-# sees them; the test fixtures and the small files in fuzz/*-seeds start the search, and what the
-# fuzzer finds (a crash included) goes to the build tree, never beside the fixtures.
+# libFuzzer targets for the USFM, OSIS, Zefania and USX readers, the module markups and the zip
+# reader, built only in the clang sanitizer build. The readers' sources are compiled into each
+# target so that libFuzzer's coverage sees them; the test fixtures and the small files in
+# fuzz/*-seeds start the search, and what the fuzzer finds (a crash included) goes to the build
+# tree, never beside the fixtures.
 if(PUSTAKORA_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   pkg_check_modules(SWORD_FOR_FUZZ REQUIRED IMPORTED_TARGET sword)
   set(_reader_sources
@@ -59,7 +60,34 @@ if(PUSTAKORA_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
             -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/module_markup_fuzz-
             ${_markup_found} ${CMAKE_CURRENT_LIST_DIR}/fuzz/module-markup-seeds)
 
-  foreach(target IN ITEMS usfm_fuzz osis_reader_fuzz zefania_reader_fuzz usx_reader_fuzz module_markup_fuzz)
+  # The zip reader, on seeds a small program writes with libzip before the fuzzer starts.
+  pkg_check_modules(LIBZIP_FOR_FUZZ REQUIRED IMPORTED_TARGET libzip)
+  add_executable(zip_fuzz_seeds ${CMAKE_CURRENT_LIST_DIR}/fuzz/ZipSeeds.cpp ${CMAKE_CURRENT_LIST_DIR}/ZipMaker.cpp)
+  target_include_directories(zip_fuzz_seeds PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  target_link_libraries(zip_fuzz_seeds PRIVATE Qt6::Core PkgConfig::LIBZIP_FOR_FUZZ)
+  set(_zip_seeds ${CMAKE_CURRENT_BINARY_DIR}/zip-seeds)
+  add_test(NAME zip_fuzz_seeds COMMAND zip_fuzz_seeds ${_zip_seeds})
+  set_tests_properties(zip_fuzz_seeds PROPERTIES FIXTURES_SETUP zip_seeds)
+  add_executable(zip_reader_fuzz ${CMAKE_CURRENT_LIST_DIR}/fuzz/ZipFuzz.cpp
+    ${PROJECT_SOURCE_DIR}/src/import/sources/ZipArchive.cpp
+    ${PROJECT_SOURCE_DIR}/src/import/sources/ZipSource.cpp
+    ${PROJECT_SOURCE_DIR}/src/import/sources/OsisSource.cpp
+    ${PROJECT_SOURCE_DIR}/src/import/sources/SwordSource.cpp
+    ${PROJECT_SOURCE_DIR}/src/import/sources/UsfmSource.cpp
+    ${PROJECT_SOURCE_DIR}/src/import/sources/UsxSource.cpp
+    ${PROJECT_SOURCE_DIR}/src/import/sources/ZefaniaSource.cpp
+    ${_reader_sources})
+  target_link_libraries(zip_reader_fuzz PRIVATE PkgConfig::LIBZIP_FOR_FUZZ)
+  set(_zip_found ${CMAKE_CURRENT_BINARY_DIR}/zip-fuzz-corpus)
+  file(MAKE_DIRECTORY ${_zip_found})
+  add_test(NAME zip_reader_fuzz
+    COMMAND zip_reader_fuzz -seed=1 -runs=100000 -max_total_time=60 -max_len=16384
+            -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/zip_reader_fuzz-
+            ${_zip_found} ${_zip_seeds})
+  set_tests_properties(zip_reader_fuzz PROPERTIES FIXTURES_REQUIRED zip_seeds)
+
+  foreach(target IN ITEMS usfm_fuzz osis_reader_fuzz zefania_reader_fuzz usx_reader_fuzz module_markup_fuzz
+                          zip_reader_fuzz)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_LIST_DIR})
     target_link_libraries(${target} PRIVATE Qt6::Core PkgConfig::SWORD_FOR_FUZZ)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)

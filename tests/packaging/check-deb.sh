@@ -28,6 +28,10 @@ maintainer_form='^[^<]+ <[^@>]+@[^>]+>$'
 for library in libc6 libqt6core6 libqt6widgets6 libqt6printsupport6 libsqlite3-0; do
   [[ ", $(field Depends)," == *", $library ("* ]] || fail "Depends lacks $library: $(field Depends)"
 done
+# The importer reads zips through libzip: where it is packaged, so is its library's package.
+if dpkg-deb -c "$deb" | grep -q '/usr/bin/pustakora-import$'; then
+  [[ ", $(field Depends)," == *", libzip4 ("* ]] || fail "Depends lacks libzip4: $(field Depends)"
+fi
 [ "$(field Description | wc -l)" -ge 4 ] || fail "Description has fewer than four lines"
 
 # The files every desktop needs; a second program (pustakora-import) may or may not be there.

@@ -298,6 +298,15 @@ SOURCE is one of:
   an e-Sword module             e.g. indo.bblx (not the encrypted ones)
   a MySword module              e.g. indo.bbl.mybible
   a MyBible module              e.g. TB.SQLite3 (not the encrypted ones)
+  a zip                         known by what it holds: a DBL text bundle (metadata.xml
+                                and release/USX_1/, whose language and book names it
+                                takes), USFM or USX books (e.g. eBible.org's
+                                engwebp_usfm.zip), a SWORD module zip (mods.d/ and
+                                modules/; of several Bible modules name one as
+                                ZIP/MODULE), or one OSIS or Zefania file. Unpacked into a
+                                private temporary folder, removed afterwards; a zip with
+                                an entry outside it, a link, encryption or a zip bomb is
+                                refused
 
 A verse 0 (a psalm's title) is left out, and a note says how many were.
 

@@ -18,6 +18,9 @@ SourceFacts inspectSource(SourceReader& reader, const TableRequest& request)
     facts.format = reader.formatOf(request.source);
     facts.language = text.language;
     const BookNames names = chooseBookNames(request, text, [&](QString note) {
+        // "Book names:" says where the names came from.
+        if (note == namesTakenNote(request.table, text.ownBookNamesFrom))
+            return;
         // The notes name the table first; an inspection may have none.
         if (request.table.isEmpty() && note.startsWith(QLatin1String(": ")))
             note.remove(0, 2);
@@ -26,7 +29,7 @@ SourceFacts inspectSource(SourceReader& reader, const TableRequest& request)
     if (!request.bookNames.isEmpty())
         facts.namesFrom = request.bookNames;
     else if (names.sourceNames)
-        facts.namesFrom = QStringLiteral("the source's own");
+        facts.namesFrom = text.ownBookNamesFrom.isEmpty() ? QStringLiteral("the source's own") : text.ownBookNamesFrom;
     else if (!names.locale.isEmpty())
         facts.namesFrom = QStringLiteral("SWORD locale %1").arg(names.locale);
     else

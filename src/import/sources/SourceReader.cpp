@@ -12,6 +12,7 @@
 #include "import/sources/UsxSource.h"
 #include "import/sources/XmlDocument.h"
 #include "import/sources/ZefaniaSource.h"
+#include "import/sources/ZipSource.h"
 
 #include <QFileInfo>
 
@@ -43,6 +44,8 @@ const ScriptureText& SourceReader::read(const QString& name)
     } else if (info.isDir()) {
         text = readUsfm(name, onBook);
         format = QStringLiteral("USFM (a folder of books)");
+    } else if (info.isFile() && startsAsZip(name)) {
+        text = readZip(name, QString(), onBook, &format);
     } else if (info.isFile() && isUsfmFile(name)) {
         text = readUsfm(name, onBook);
         format = QStringLiteral("USFM (one book)");
@@ -66,6 +69,8 @@ const ScriptureText& SourceReader::read(const QString& name)
             format = QStringLiteral("USX (one book)");
             break;
         }
+    } else if (const std::optional<ZipModuleChoice> choice = zipModuleChoice(name)) {
+        text = readZip(choice->zip, choice->module, onBook, &format);
     } else if (sword().hasModule(name)) {
         text = sword().read(name, onBook);
         format = QStringLiteral("SWORD module");

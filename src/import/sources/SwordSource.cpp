@@ -139,9 +139,12 @@ QString toQString(const char* text)
     return QString::fromUtf8(text ? text : "");
 }
 
-std::unique_ptr<sword::SWMgr> plainManager()
+std::unique_ptr<sword::SWMgr> plainManager(const QString& folder)
 {
-    auto manager = std::make_unique<sword::SWMgr>(new sword::MarkupFilterMgr(sword::FMT_PLAIN));
+    auto* filters = new sword::MarkupFilterMgr(sword::FMT_PLAIN);
+    auto manager = folder.isEmpty() ? std::make_unique<sword::SWMgr>(filters)
+                                    : std::make_unique<sword::SWMgr>((folder + QLatin1Char('/')).toUtf8().constData(), true,
+                                                                     filters, false, false);
     for (const auto& option : plainOptions)
         manager->setGlobalOption(option[0], option[1]);
     return manager;
@@ -149,7 +152,9 @@ std::unique_ptr<sword::SWMgr> plainManager()
 
 } // namespace
 
-SwordSource::SwordSource() : manager_(plainManager()) {}
+SwordSource::SwordSource() : manager_(plainManager({})) {}
+
+SwordSource::SwordSource(const QString& folder) : folder_(folder), manager_(plainManager(folder)) {}
 
 SwordSource::~SwordSource() = default;
 
@@ -384,7 +389,7 @@ ScriptureText SwordSource::read(const QString& name, const BookProgress& onBook)
         while (split < books - 1 && sum + verses[static_cast<size_t>(split)] <= total / 2)
             sum += verses[static_cast<size_t>(split++)];
         split = std::max(split, 1);
-        secondManager = plainManager();
+        secondManager = plainManager(folder_);
         sword::SWModule* secondModule = bibleModule(*secondManager, name);
         second = std::make_unique<BookReader>(*secondModule, name);
         first.touch(0);

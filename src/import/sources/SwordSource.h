@@ -31,6 +31,9 @@ struct ModuleInfo {
 class SwordSource {
 public:
     SwordSource();
+    // Only the modules in `folder` (which holds mods.d/), none of the system's or the user's: a
+    // module unpacked from a zip, read as SWORD front ends install it.
+    explicit SwordSource(const QString& folder);
     ~SwordSource();
     SwordSource(const SwordSource&) = delete;
     SwordSource& operator=(const SwordSource&) = delete;
@@ -41,6 +44,7 @@ public:
     ScriptureText read(const QString& name, const BookProgress& onBook);
 
 private:
+    QString folder_;
     std::unique_ptr<sword::SWMgr> manager_;
 };
 

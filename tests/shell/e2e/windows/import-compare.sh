@@ -6,8 +6,8 @@
 
 # pustakora-import.exe under Wine against the Linux pustakora-import: the same sources in every
 # format the importer reads (OSIS, Zefania, a USFM folder, an installed SWORD module, a mapping
-# file), in the editions' scripts, must give the same database, row for row and byte for byte,
-# and the same exit status where the source is wrong. The Windows importer runs in a copy of the
+# file, each kind of zip), in the editions' scripts, must give the same database, row for row and
+# byte for byte, and the same exit status where the source is wrong. The Windows importer runs in a copy of the
 # portable folder as a user gets it: its own DLLs only, SWORD's book names from its locales.d,
 # and a module laid out in its mods.d and modules folders as installmgr lays them out.
 # Usage: import-compare.sh PORTABLE-FOLDER LINUX-IMPORTER WINE-RUNNER
@@ -84,6 +84,43 @@ bible_hindi  tiny.osis.xml  --book-names names-hi.txt  --book 1 "\u0909\u0924\u0
 bible_china  tiny.zefania.xml
 EOF
 
+# The same sources zipped as they are published, made here with Python's zipfile: the USFM books
+# in a folder, the OSIS and the Zefania file alone, the installed module as CrossWire zips it, an
+# Arabic DBL text bundle (version 2, its books as USX) with its own book names, and a zip with
+# an entry that climbs out of the folder it would be unpacked into.
+python3 - "$work/src" /usr/share/sword <<'PY'
+import os, sys, zipfile
+src, sword = sys.argv[1], sys.argv[2]
+def make(name, files):
+    with zipfile.ZipFile(os.path.join(src, name), "w", zipfile.ZIP_DEFLATED) as z:
+        for entry, path in files:
+            z.write(path, entry)
+usfm = os.path.join(src, "usfm")
+make("usfm.zip", [("usfm/" + f, os.path.join(usfm, f)) for f in sorted(os.listdir(usfm))])
+make("osis.zip", [("tiny.osis.xml", os.path.join(src, "tiny.osis.xml"))])
+make("zefania.zip", [("SF_TINY.xml", os.path.join(src, "tiny.zefania.xml"))])
+module = "modules/texts/ztext/engWEB2015eb"
+make("engWEB2015eb.zip", [("mods.d/engweb2015eb.conf", os.path.join(sword, "mods.d/engWEB2015eb.conf"))]
+     + [(module + "/" + f, os.path.join(sword, module, f)) for f in sorted(os.listdir(os.path.join(sword, module)))])
+usx = ('<?xml version="1.0" encoding="utf-8"?>\n<usx version="3.0"><book code="GEN" style="id"/>'
+       '<chapter number="1" style="c" sid="GEN 1"/><para style="p">'
+       '<verse number="1" style="v" sid="GEN 1:1"/>فِي الْبَدْءِ خَلَقَ اللهُ السَّمَاوَاتِ وَالأَرْضَ.'
+       '<note caller="+" style="f"><char style="ft">حاشية.</char></note><verse eid="GEN 1:1"/>'
+       '<verse number="2" style="v" sid="GEN 1:2"/>وَقَالَ اللهُ: «لِيَكُنْ نُورٌ».<verse eid="GEN 1:2"/></para>'
+       '<chapter eid="GEN 1"/></usx>\n')
+metadata = ('<?xml version="1.0" encoding="utf-8"?>\n<DBLMetadata id="5469" revision="1" version="2.2">'
+            '<language><iso>arb</iso><scriptCode>Arab</scriptCode></language>'
+            '<names><name id="book-gen"><abbr>تك</abbr><short>سفر التكوين</short><long>سفر التكوين</long></name></names>'
+            '<publications><publication default="true" id="p1"><structure>'
+            '<content name="book-gen" role="GEN" src="release/USX_1/GEN.usx"/>'
+            '</structure></publication></publications></DBLMetadata>\n')
+with zipfile.ZipFile(os.path.join(src, "arb-dbl.zip"), "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("metadata.xml", metadata)
+    z.writestr("release/USX_1/GEN.usx", usx)
+with zipfile.ZipFile(os.path.join(src, "climbs.zip"), "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("usfm/../../01-GEN.usfm", "\\id GEN\n\\c 1\n\\p\n\\v 1 x\n")
+PY
+
 # name|expected exit status|the folder it runs in|arguments after the database (@ marks a path
 # under src/)|optionally, the database's path under linux/ and windows/ (NAME.db if none). A user
 # may run the program's importer from the program's folder, as the README shows, or from any
@@ -98,6 +135,12 @@ cases=(
   "mapping-file|0|program|--map @tiny.map"
   "no-such-source|1|program|bible noSuchModuleOrFile"
   "non-ascii-database-path|0|program|bible @tiny.osis.xml|ü 日本/Müller.db"
+  "usfm-zip|0|program|bible_arab --book-names ar @usfm.zip"
+  "osis-zip|0|elsewhere|bible @osis.zip"
+  "zefania-zip|0|program|bible_china @zefania.zip"
+  "module-zip|0|elsewhere|bible_jerman --book-names de @engWEB2015eb.zip"
+  "dbl-bundle-own-names|0|program|bible_arab @arb-dbl.zip"
+  "zip-entry-climbs-out|1|program|bible @climbs.zip"
 )
 
 failures=0
@@ -160,5 +203,11 @@ for entry in "${cases[@]}"; do
     echo "ok   $name"
   fi
 done
+# The zips were unpacked into folders of the Windows user's temporary folder, each removed again.
+left=$(find "$work/prefix/drive_c/users" -name 'pustakora-zip-*' 2>/dev/null || true)
+if [ -n "$left" ]; then
+  echo "FAIL: unpacked folders left behind: $left"
+  failures=$((failures + 1))
+fi
 [ "$failures" -eq 0 ] || exit 1
 echo "the Windows importer writes what the Linux one writes"
