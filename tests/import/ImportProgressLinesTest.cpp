@@ -64,6 +64,8 @@ public:
         if (pid_ < 0)
             throw std::runtime_error("cannot fork");
         if (pid_ == 0) {
+            // As a fresh program starts, not with this test's ignored SIGPIPE.
+            signal(SIGPIPE, SIG_DFL);
             const int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
             if (err < 0 || dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 || dup2(err, 2) < 0
                 || (!folder.empty() && chdir(folder.c_str()) != 0))
@@ -80,7 +82,7 @@ public:
     ~ParentedImport()
     {
         closeInput();
-        close(output_);
+        closeOutput();
         if (!waited_) {
             ::kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
@@ -120,6 +122,13 @@ public:
     }
 
     void send(const char* text) { ASSERT_EQ(write(input_, text, strlen(text)), ssize_t(strlen(text))); }
+
+    void closeOutput()
+    {
+        if (output_ >= 0)
+            close(output_);
+        output_ = -1;
+    }
 
     void closeInput()
     {
@@ -430,6 +439,26 @@ TEST_F(ImportProgressLines, ALineCancelHalfWayThroughLeavesTheFileAsItWas)
 TEST_F(ImportProgressLines, TheEndOfInputHalfWayThroughLeavesTheFileAsItWas)
 {
     cancelHalfWay([](ParentedImport& import) { import.closeInput(); }, dir_, database_);
+}
+
+TEST_F(ImportProgressLines, AParentThatStopsReadingDoesNotEndTheImportHalfWay)
+{
+    writeFile(dir_.file("all.xml"), zefania(66, 2));
+    QByteArray map;
+    for (const store::Edition& edition : store::editionCatalogue)
+        map += edition.table.toString().toUtf8() + " --book-names indonesian.txt all.xml\n";
+    writeFile(dir_.file("all.map"), map);
+    ParentedImport import({"--progress-lines", "--map", path("all.map"), db()}, dir_.file("stderr.txt"), {}, 4096);
+    std::optional<QString> line;
+    while ((line = import.readLine()) && !line->startsWith(QLatin1String("book\t")))
+        ;
+    ASSERT_TRUE(line.has_value());
+    // The importer waits in a write to a full pipe, which fails once nobody can read it. Its
+    // input is still open: the parent has not cancelled.
+    import.closeOutput();
+    EXPECT_EQ(import.wait(), 0) << readText(dir_.file("stderr.txt")).toStdString();
+    EXPECT_EQ(readRows(database_, "bible_hungaria").size(), 132u);
+    EXPECT_FALSE(QFile::exists(db() + QStringLiteral("-journal")));
 }
 
 TEST_F(ImportProgressLines, OtherLinesOnInputAreNoCancel)
