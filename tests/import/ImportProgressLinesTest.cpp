@@ -380,6 +380,10 @@ TEST_F(ImportProgressLines, TheOptionIsTheRunsAndANameAfterTheEndOfOptionsIsANam
     EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("finished\t3\t2\t2"));
     EXPECT_EQ(readRows(dir_.file("--progress-lines"), "bible").size(), 3u);
 
+    const ImportResult help = runImport({"--help"});
+    EXPECT_TRUE(help.out.contains(QLatin1String("\n  --progress-lines          For a program that runs this one")))
+        << help.out.toStdString();
+
     for (const QStringList& arguments :
          {QStringList{"--list", "--progress-lines"}, QStringList{"--progress-lines", "--inspect", path("two.xml")}}) {
         const ImportResult result = runImport(arguments);

@@ -15,16 +15,16 @@ namespace {
 
 struct KindWord {
     ProgressEvent::Kind kind;
-    QLatin1StringView word;
+    QLatin1String word;
     qsizetype fields; // besides the word itself
 };
 
 constexpr std::array<KindWord, 5> kindWords{{
-    {ProgressEvent::Kind::Book, QLatin1StringView("book"), 3},
-    {ProgressEvent::Kind::Note, QLatin1StringView("note"), 1},
-    {ProgressEvent::Kind::Finished, QLatin1StringView("finished"), 3},
-    {ProgressEvent::Kind::Failed, QLatin1StringView("failed"), 2},
-    {ProgressEvent::Kind::Cancelled, QLatin1StringView("cancelled"), 1},
+    {ProgressEvent::Kind::Book, QLatin1String("book"), 3},
+    {ProgressEvent::Kind::Note, QLatin1String("note"), 1},
+    {ProgressEvent::Kind::Finished, QLatin1String("finished"), 3},
+    {ProgressEvent::Kind::Failed, QLatin1String("failed"), 2},
+    {ProgressEvent::Kind::Cancelled, QLatin1String("cancelled"), 1},
 }};
 
 QString escaped(const QString& word)
