@@ -172,11 +172,34 @@ QString wrappedTableList()
     return out;
 }
 
+// Takes --progress-lines out of the options, which belongs to the run rather than to a table.
+// An option's value and the names after "--" are left alone, whatever they are called.
+bool takeProgressLinesOption(QStringList& arguments)
+{
+    bool found = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& word = arguments[i];
+        if (word == QLatin1String("--"))
+            break;
+        if (word == QLatin1String("--book-names")) {
+            ++i;
+        } else if (word == QLatin1String("--book") || word == QLatin1String("--map")) {
+            i += 2;
+        } else if (word == QLatin1String("--progress-lines")) {
+            arguments.removeAt(i--);
+            found = true;
+        }
+    }
+    return found;
+}
+
 } // namespace
 
-Invocation parseCommandLine(const QStringList& arguments)
+Invocation parseCommandLine(const QStringList& givenArguments)
 {
     Invocation invocation;
+    QStringList arguments = givenArguments;
+    invocation.progressLines = takeProgressLinesOption(arguments);
     if (arguments.isEmpty())
         fail(QStringLiteral("no DATABASE, TABLE and SOURCE given"));
     const QStringList options = arguments.mid(0, arguments.indexOf(QLatin1String("--")));
@@ -184,6 +207,9 @@ Invocation parseCommandLine(const QStringList& arguments)
         invocation.mode = Invocation::Mode::Help;
         return invocation;
     }
+    if (invocation.progressLines
+        && (arguments.first() == QLatin1String("--list") || options.contains(QLatin1String("--inspect"))))
+        fail(QStringLiteral("--progress-lines goes with an import, not with --list or --inspect"));
     if (arguments.first() == QLatin1String("--list")) {
         if (arguments.size() != 1)
             fail(QStringLiteral("--list takes nothing else"));
@@ -336,6 +362,14 @@ Options:
                             books, chapters and verses, its first verse, the book names an
                             import into TABLE (or with the options given) would use, and any
                             warning.
+  --progress-lines          For a program that runs this one (the import window): one line
+                            per event on standard output, its words separated by tabs:
+                            "book N TABLE NAME" as the run's N-th book is written (from 1),
+                            "note TEXT", then "finished ROWS BOOKS CHAPTERS", or "failed
+                            MESSAGE OUTCOME", or "cancelled OUTCOME"; a backslash, tab or
+                            line end inside a word is written \\, \t, \r or \n. A line
+                            "cancel" on standard input, or its end, stops the import as
+                            Ctrl+C does.
   --                        Ends the options: the words after it are names, even one that
                             begins with --.
 

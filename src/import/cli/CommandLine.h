@@ -19,6 +19,9 @@ struct Invocation {
     QString database;
     QString mapFile;
     std::vector<TableRequest> requests;
+    // --progress-lines: events on standard output for a parent program, which cancels through
+    // standard input.
+    bool progressLines = false;
 };
 
 // Throws ImportError with a message for the user (who is then pointed at --help).

@@ -5,6 +5,7 @@
 #include "import/cli/Importer.h"
 
 #include "import/cli/Progress.h"
+#include "import/cli/ProgressLines.h"
 #include "import/run/ImportRun.h"
 #include "import/sources/SourceFacts.h"
 #include "import/sources/SourceReader.h"
@@ -87,26 +88,40 @@ int runInvocation(const Invocation& invocation, QTextStream& out, QTextStream& e
     const std::vector<TableRequest> requests
         = invocation.mode == Invocation::Mode::Map ? readMapFile(invocation.mapFile) : invocation.requests;
     Progress progress;
+    // Each line goes out at once: the parent shows it while the import goes on.
+    auto tell = [&](const ProgressEvent& event) {
+        if (!invocation.progressLines)
+            return;
+        out << progressLine(event);
+        out.flush();
+    };
+    int booksBegun = 0;
     ImportListener listener;
     listener.reading = [&](const QString& source, const QString& book) {
         progress.step(QStringLiteral("Reading %1: %2").arg(source, book));
     };
     listener.writing = [&](const QString& table, const QString& book) {
         progress.step(QStringLiteral("Writing %1: %2").arg(table, book));
+        tell(ProgressEvent::bookBegun(++booksBegun, table, book));
     };
     listener.note = [&](const QString& line) {
         progress.clear();
         err << "pustakora-import: note: " << line << '\n';
         err.flush();
+        tell(ProgressEvent::note(line));
     };
     const ImportResult result = importTables(invocation.database, requests, listener);
     progress.clear();
     const ImportTotals& total = result.totals;
 
     const QString tables = requests.size() == 1 ? requests.front().table : QStringLiteral("%1 tables").arg(requests.size());
-    out << summaryLine(tables, invocation.database, total.rows, total.books, total.chapters, progress.seconds());
-    for (const QString& line : result.writerNotes)
+    if (!invocation.progressLines)
+        out << summaryLine(tables, invocation.database, total.rows, total.books, total.chapters, progress.seconds());
+    for (const QString& line : result.writerNotes) {
         err << "pustakora-import: note: " << line << '\n';
+        tell(ProgressEvent::note(line));
+    }
+    tell(ProgressEvent::finished(total));
     return 0;
 }
 

@@ -7,9 +7,11 @@
 
 #include "import/EditionWriter.h"
 #include "import/ImportError.h"
+#include "import/cli/CancelWatch.h"
 #include "import/cli/CommandLine.h"
 #include "import/cli/Importer.h"
 #include "import/cli/InterruptSignals.h"
+#include "import/cli/ProgressLines.h"
 #include "import/sources/SwordFolders.h"
 
 #include <QCoreApplication>
@@ -32,23 +34,33 @@ int main(int argc, char** argv)
         err << "pustakora-import: " << e.what() << "\nTry pustakora-import --help.\n";
         return 2;
     }
+    // With --progress-lines the parent reads the end from standard output as well; standard
+    // error says it as it always does.
+    auto tell = [&](const import::ProgressEvent& event) {
+        if (invocation.progressLines)
+            out << import::progressLine(event);
+        out.flush();
+    };
+    if (invocation.progressLines)
+        import::watchStandardInputForCancel();
     try {
         return import::runInvocation(invocation, out, err);
         // By the time a failure arrives here the writer has put the file back, or found that it
         // could not, which failureOutcome() then says instead of "Nothing was changed.".
     } catch (const import::ImportError& e) {
-        out.flush();
+        tell(import::ProgressEvent::failed(QString::fromUtf8(e.what()), import::failureOutcome()));
         err << "pustakora-import: " << e.what() << '\n' << import::failureOutcome() << '\n';
         return 1;
     } catch (const import::Interrupted&) {
-        out.flush();
         const QString outcome = import::failureOutcome();
+        tell(import::ProgressEvent::cancelled(outcome));
         if (outcome == QLatin1String("Nothing was changed."))
             err << "pustakora-import: interrupted; nothing was changed.\n";
         else
             err << "pustakora-import: interrupted.\n" << outcome << '\n';
         return 130;
     } catch (const std::exception& e) {
+        tell(import::ProgressEvent::failed(QString::fromUtf8(e.what()), import::failureOutcome()));
         err << "pustakora-import: " << e.what() << '\n' << import::failureOutcome() << '\n';
         return 1;
     }

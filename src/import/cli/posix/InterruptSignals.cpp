@@ -27,6 +27,9 @@ void installInterruptHandlers()
     // Over a file size limit, writes must fail (and be rolled back) rather than end the process
     // half-way through a commit.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Nor may a parent program that closed its end of the output end it there: writing the
+    // progress lines then fails, and the end of standard input cancels the import.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 } // namespace import
