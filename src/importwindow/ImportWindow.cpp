@@ -466,7 +466,7 @@ void ImportWindow::reject()
     if (importing())
         cancelImport();
     else
-        close();
+        QDialog::reject();
 }
 
 void ImportWindow::closeEvent(QCloseEvent* event)

@@ -54,6 +54,8 @@ int main(int argc, char* argv[])
         import::swordLocaleNames(),
     };
     importwindow::ImportWindow window(std::move(services), arguments.database);
+    // Closed, by its close box, "Tutup" or Escape, the window is done: so is the program.
+    QObject::connect(&window, &QDialog::finished, &app, [] { QCoreApplication::exit(0); });
     window.show();
     if (!arguments.source.isEmpty())
         window.chooseSource(arguments.source);
