@@ -17,7 +17,6 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -125,6 +125,11 @@ ImportWindow::ImportWindow(ImportWindowServices services, QString database, QWid
     connect(inspector_, &SourceInspector::unreadable, this, &ImportWindow::showUnreadable);
     buildControls();
     updateControls();
+    // Room for a whole Bible's list of books, within a small screen.
+    QSize size = sizeHint().expandedTo(QSize(760, 640));
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableSize());
+    resize(size);
 }
 
 ImportWindow::~ImportWindow() = default;
@@ -136,6 +141,8 @@ void ImportWindow::buildControls()
     sourceInput_->setObjectName(QStringLiteral("sourcePath"));
     sourceInput_->setAccessibleName(QStringLiteral("Sumber"));
     sourceInput_->setPlaceholderText(QStringLiteral("berkas, folder, zip atau nama modul SWORD"));
+    // A file dropped on the field is a source for the window, not text to insert.
+    sourceInput_->setAcceptDrops(false);
     fileButton_ = makeButton(QStringLiteral("&Berkas..."), "chooseFile", QStringLiteral("Pilih berkas atau zip"));
     folderButton_ = makeButton(QStringLiteral("F&older..."), "chooseFolder", QStringLiteral("Pilih folder"));
     moduleList_ = new QTreeWidget;
@@ -155,6 +162,7 @@ void ImportWindow::buildControls()
     factsView_->setObjectName(QStringLiteral("foundFacts"));
     factsView_->setAccessibleName(QStringLiteral("Yang ditemukan"));
     factsView_->setReadOnly(true);
+    factsView_->setAcceptDrops(false);
     factsView_->setTabChangesFocus(true);
     factsView_->setLineWrapMode(QPlainTextEdit::NoWrap);
 
@@ -193,32 +201,33 @@ void ImportWindow::buildControls()
     cancelButton_ = makeButton(QStringLiteral("Batal"), "cancelImport", QStringLiteral("Batal"));
     closeButton_ = makeButton(QStringLiteral("&Tutup"), "closeWindow", QStringLiteral("Tutup"));
 
-    auto* sourceBox = new QGroupBox(QStringLiteral("Sumber"));
-    auto* sourceLayout = new QGridLayout(sourceBox);
-    sourceLayout->addWidget(makeCaption(QStringLiteral("&Sumber:"), sourceInput_), 0, 0);
-    sourceLayout->addWidget(sourceInput_, 0, 1);
-    sourceLayout->addWidget(fileButton_, 0, 2);
-    sourceLayout->addWidget(folderButton_, 0, 3);
-    sourceLayout->addWidget(makeCaption(QStringLiteral("&Modul SWORD:"), moduleList_), 1, 0, 1, 4);
-    sourceLayout->addWidget(moduleList_, 2, 0, 1, 4);
+    // One column of captions, each leading to its control; the source's list and what was
+    // found take the room the window gets.
+    auto* grid = new QGridLayout;
+    grid->addWidget(makeCaption(QStringLiteral("&Sumber:"), sourceInput_), 0, 0);
+    auto* sourceRow = new QHBoxLayout;
+    sourceRow->addWidget(sourceInput_, 1);
+    sourceRow->addWidget(fileButton_);
+    sourceRow->addWidget(folderButton_);
+    grid->addLayout(sourceRow, 0, 1);
+    grid->addWidget(makeCaption(QStringLiteral("&Modul SWORD:"), moduleList_), 1, 0, Qt::AlignTop);
+    grid->addWidget(moduleList_, 1, 1);
+    grid->addWidget(makeCaption(QStringLiteral("&Yang ditemukan:"), factsView_), 2, 0, Qt::AlignTop);
+    grid->addWidget(factsView_, 2, 1);
+    grid->addWidget(makeCaption(QStringLiteral("&Edisi:"), editionInput_), 3, 0);
+    grid->addWidget(editionInput_, 3, 1);
+    grid->addWidget(makeCaption(QStringLiteral("&Nama kitab:"), bookNamesInput_), 4, 0);
+    auto* namesRow = new QHBoxLayout;
+    namesRow->addWidget(bookNamesInput_, 1);
+    namesRow->addWidget(namesFileButton_);
+    grid->addLayout(namesRow, 4, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 2);
+    grid->setRowStretch(2, 3);
 
-    auto* factsBox = new QGroupBox(QStringLiteral("Yang ditemukan"));
-    auto* factsLayout = new QVBoxLayout(factsBox);
-    factsLayout->addWidget(makeCaption(QStringLiteral("&Yang ditemukan:"), factsView_));
-    factsLayout->addWidget(factsView_);
-
-    auto* targetBox = new QGroupBox(QStringLiteral("Tujuan"));
-    auto* targetLayout = new QGridLayout(targetBox);
-    targetLayout->addWidget(makeCaption(QStringLiteral("&Edisi:"), editionInput_), 0, 0);
-    targetLayout->addWidget(editionInput_, 0, 1, 1, 2);
-    targetLayout->addWidget(makeCaption(QStringLiteral("&Nama kitab:"), bookNamesInput_), 1, 0);
-    targetLayout->addWidget(bookNamesInput_, 1, 1);
-    targetLayout->addWidget(namesFileButton_, 1, 2);
-    targetLayout->setColumnStretch(1, 1);
-
-    auto* progressLayout = new QHBoxLayout;
-    progressLayout->addWidget(progressBar_, 1);
-    progressLayout->addWidget(progressBook_, 1);
+    auto* progressRow = new QHBoxLayout;
+    progressRow->addWidget(progressBar_, 1);
+    progressRow->addWidget(progressBook_, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -227,10 +236,8 @@ void ImportWindow::buildControls()
     buttons->addWidget(closeButton_);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(sourceBox, 2);
-    layout->addWidget(factsBox, 3);
-    layout->addWidget(targetBox);
-    layout->addLayout(progressLayout);
+    layout->addLayout(grid, 1);
+    layout->addLayout(progressRow);
     layout->addLayout(buttons);
 
     setTabOrder(sourceInput_, fileButton_);

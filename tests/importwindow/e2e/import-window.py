@@ -225,7 +225,7 @@ def look_up_in_the_reader(program):
             pump(0.1)
         check(f"Kejadian-1:1--{FIRST_VERSE}\n" in shown(), f"listing reads {shown()!r}")
         check(f"Kejadian-1:2--{SECOND_VERSE}\n" in shown(), f"listing reads {shown()!r}")
-        check("Pada mulanya" not in shown(), f"the old edition still shows: {shown()!r}")
+        check("Pada awal segala sesuatu" not in shown(), f"the old edition still shows: {shown()!r}")
     finally:
         proc.kill()
         proc.wait()
