@@ -37,7 +37,9 @@
 
 #include <sqlite3.h>
 
+#include <optional>
 #include <set>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -316,6 +318,99 @@ TEST_F(ImportWindowFlow, ASourceDroppedOnTheWindowChoosesTheEditionOfItsLanguage
     QDragEnterEvent enterWeb(QPoint(10, 10), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window_.get(), &enterWeb);
     EXPECT_FALSE(enterWeb.isAccepted());
+}
+
+// A job whose signals the test gives, to see what the window makes of each.
+class ScriptedImportJob final : public importwindow::ImportJob {
+public:
+    using ImportJob::ImportJob;
+    void start(const QString& database, const import::TableRequest& request) override
+    {
+        database_ = database;
+        request_ = request;
+    }
+    void cancel() override { ++cancels_; }
+
+    QString database_;
+    import::TableRequest request_;
+    int cancels_ = 0;
+};
+
+TEST_F(ImportWindowFlow, TheProgressNamesEachBookAndTheEndSaysWhatWasWritten)
+{
+    ScriptedImportJob* job = nullptr;
+    importwindow::ImportWindowServices services{
+        boxes_,
+        [](QWidget*) { return std::make_unique<support::ScriptedOpenPathPrompt>(); },
+        [&job](const QString&, QObject* parent) {
+            auto made = std::make_unique<ScriptedImportJob>(parent);
+            job = made.get();
+            return made;
+        },
+        {},
+        {QStringLiteral("de")},
+    };
+    window_ = std::make_unique<importwindow::ImportWindow>(std::move(services), database_);
+    window_->show();
+    window_->chooseSource(path("hindi usfm"));
+    ASSERT_TRUE(inspected());
+    chooseEdition(u"bible_hindi");
+    chooseBookNames(QStringLiteral("de"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return importButton()->isEnabled(); }, 30000));
+    QTest::mouseClick(importButton(), Qt::LeftButton);
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->database_, database_);
+    EXPECT_EQ(job->request_.table, QStringLiteral("bible_hindi"));
+    EXPECT_EQ(job->request_.source, path("hindi usfm"));
+    EXPECT_EQ(job->request_.bookNames, QStringLiteral("de"));
+
+    QProgressBar* progress = control<QProgressBar>("importProgress");
+    QLabel* book = control<QLabel>("progressBook");
+    EXPECT_EQ(progress->maximum(), 2);
+    emit job->bookStarted(0, QStringLiteral("उत्पत्ति"));
+    EXPECT_EQ(progress->value(), 0);
+    EXPECT_EQ(book->text(), QStringLiteral("उत्पत्ति"));
+    emit job->bookStarted(1, QStringLiteral("निर्गमन"));
+    EXPECT_EQ(progress->value(), 1);
+    EXPECT_EQ(book->text(), QStringLiteral("निर्गमन"));
+    // The window cannot be closed under a running import: closing asks the job to stop.
+    window_->close();
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(job->cancels_, 1);
+    EXPECT_TRUE(boxes_.boxes().empty());
+
+    emit job->finished(importwindow::ImportSummary{4, 2, 3, {QStringLiteral("1 verse 0 text(s) left out")}});
+    EXPECT_EQ(progress->value(), 2);
+    ASSERT_EQ(boxes_.boxes().size(), 1u);
+    EXPECT_EQ(boxes_.texts().front(), QStringLiteral("Hindi telah diimpor: 4 baris, 2 kitab, 3 pasal.\n"
+                                                     "Edisi ini siap di Pustakora saat Pustakora dibuka lagi.\n\n"
+                                                     "Catatan:\n1 verse 0 text(s) left out"));
+    EXPECT_FALSE(window_->importing());
+    EXPECT_TRUE(importButton()->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("closeWindow")->isEnabled());
+}
+
+TEST_F(ImportWindowFlow, TheJobInThisProcessTellsEachBookInTheOrderItIsWritten)
+{
+    importwindow::InProcessImportJob job;
+    std::vector<std::pair<int, QString>> started;
+    std::optional<importwindow::ImportSummary> summary;
+    QObject::connect(&job, &importwindow::ImportJob::bookStarted,
+                     [&](int index, const QString& name) { started.emplace_back(index, name); });
+    QObject::connect(&job, &importwindow::ImportJob::finished, [&](const importwindow::ImportSummary& s) { summary = s; });
+    import::TableRequest request;
+    request.table = QStringLiteral("bible_hindi");
+    request.source = path("hindi usfm");
+    request.bookNames = QStringLiteral("de");
+    job.start(database_, request);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return summary.has_value(); }, 30000));
+    const std::optional<QStringList> german = import::swordBookNames(QStringLiteral("de"));
+    ASSERT_TRUE(german.has_value());
+    EXPECT_EQ(started, (std::vector<std::pair<int, QString>>{{0, german->at(0)}, {1, german->at(1)}}));
+    EXPECT_EQ(summary->rows, 4);
+    EXPECT_EQ(summary->books, 2);
+    EXPECT_EQ(summary->chapters, 3);
+    EXPECT_EQ(std::get<0>(readRows(database_, QStringLiteral("bible_hindi")).back()), german->at(1));
 }
 
 TEST(ImportWindowEdition, ASourcesLanguageFindsTheFirstEditionOfThatLanguage)
