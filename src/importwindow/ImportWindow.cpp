@@ -193,7 +193,9 @@ void ImportWindow::buildControls()
     progressBar_->setValue(0);
     progressBook_ = new QLabel;
     progressBook_->setObjectName(QStringLiteral("progressBook"));
-    progressBook_->setAccessibleName(QStringLiteral("Kitab yang sedang ditulis"));
+    // Read by its text, the book; what it is for is its description, as the reading windows'
+    // count and status labels are.
+    progressBook_->setAccessibleDescription(QStringLiteral("Kitab yang sedang ditulis"));
     progressBook_->setTextFormat(Qt::PlainText);
 
     importButton_ = makeButton(QStringLiteral("&Impor"), "startImport", QStringLiteral("Impor"));

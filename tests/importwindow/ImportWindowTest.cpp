@@ -660,8 +660,8 @@ TEST_F(ImportWindowFlow, EveryControlIsNamedAndReachedByKeyboardInOrder)
         const QWidget* widget = control<QWidget>(name);
         EXPECT_FALSE(widget->accessibleName().isEmpty());
     }
-    for (const char* name : {"importProgress", "progressBook"})
-        EXPECT_FALSE(control<QWidget>(name)->accessibleName().isEmpty()) << name;
+    EXPECT_FALSE(control<QWidget>("importProgress")->accessibleName().isEmpty());
+    EXPECT_FALSE(control<QWidget>("progressBook")->accessibleDescription().isEmpty());
     // Every control that takes focus is in the list, in the order Tab walks.
     QWidget* widget = control<QWidget>(order.front());
     for (std::size_t i = 1; i < order.size(); ++i) {

@@ -178,10 +178,16 @@ def import_with_the_window(program, database, source):
         edition = labelled(window, pyatspi.ROLE_COMBO_BOX, "Edisi:")
         check(edition.name.startswith("Indonesia"), f"edition {edition.name!r}")
 
-        # "Impor" by mouse.
+        # "Impor" by mouse. The label beside the progress says which book is being written.
+        progress_book = [a for a in all_of(window)
+                         if a.getRole() == pyatspi.ROLE_LABEL and a.description == "Kitab yang sedang ditulis"]
+        check(len(progress_book) == 1, "no label describing the book being written")
         click(impor)
         box, said = box_text(app, TITLE)
         check(said.startswith("Indonesia telah diimpor: 2 baris, 1 kitab, 1 pasal."), f"box reads {said!r}")
+        progress = named(window, pyatspi.ROLE_PROGRESS_BAR, "Kemajuan impor").queryValue()
+        check(progress.currentValue == progress.maximumValue == 1,
+              f"progress at {progress.currentValue} of {progress.maximumValue}")
         # The box has the window's caption too: keys go to it as the active window, not by title.
         subprocess.run(["xdotool", "key", "--delay", "60", "Return"], check=True)
         wait_for(lambda: top_level(app, TITLE, (pyatspi.ROLE_ALERT,)) is None, "box closing")
