@@ -123,6 +123,9 @@ ImportWindow::ImportWindow(ImportWindowServices services, QString database, QWid
     inspector_ = new SourceInspector(this);
     connect(inspector_, &SourceInspector::inspected, this, &ImportWindow::showFacts);
     connect(inspector_, &SourceInspector::unreadable, this, &ImportWindow::showUnreadable);
+    connect(inspector_, &SourceInspector::readingBook, this, [this](const QString& book) {
+        factsView_->setPlainText(QStringLiteral("Membaca %1 ...\n%2").arg(source_, book));
+    });
     buildControls();
     updateControls();
     // Room for a whole Bible's list of books, within a small screen.

@@ -10,6 +10,7 @@
 
 #include <QMetaObject>
 
+#include <atomic>
 #include <exception>
 #include <optional>
 #include <thread>
@@ -21,6 +22,8 @@ struct SourceInspector::Worker {
     bool running = false;
     std::optional<import::TableRequest> waiting;
     quint64 newest = 0; // the ticket of the newest request
+    // The ticket the worker thread is answering, for what it tells on the way.
+    std::atomic<quint64> runningTicket{0};
     // Touched only by the worker thread while it runs, and by this thread while none runs.
     std::unique_ptr<import::SourceReader> reader;
     QString readerSource;
@@ -61,11 +64,22 @@ void SourceInspector::runNext()
     // A new source is read afresh: the file may have changed since, and the last one's verses
     // need not stay in memory.
     if (!worker_->reader || worker_->readerSource != request.source) {
-        worker_->reader = std::make_unique<import::SourceReader>([](const QString&, const QString&) {});
+        // Runs on the worker thread: the book goes to this thread with the ticket it belongs to.
+        worker_->reader = std::make_unique<import::SourceReader>([this](const QString&, const QString& book) {
+            const quint64 answering = worker_->runningTicket.load();
+            QMetaObject::invokeMethod(
+                this,
+                [this, answering, book] {
+                    if (answering == worker_->newest)
+                        emit readingBook(book);
+                },
+                Qt::QueuedConnection);
+        });
         worker_->readerSource = request.source;
     }
     // A cancelled import leaves the importer's interrupt flag raised; an inspection is no import.
     import::clearInterrupt();
+    worker_->runningTicket = ticket;
     worker_->thread = std::thread([this, request, ticket] {
         std::optional<import::SourceFacts> facts;
         QString message;

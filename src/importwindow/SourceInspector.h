@@ -32,6 +32,8 @@ signals:
     // For the newest request only: an answer to an older one that was overtaken is not given.
     void inspected(const import::SourceFacts& facts);
     void unreadable(const QString& message);
+    // The newest request's source has been read up to this book (a whole module takes a while).
+    void readingBook(const QString& book);
 
 private:
     struct Worker;

@@ -10,6 +10,7 @@
 #include "import/sources/SourceFacts.h"
 #include "import/sources/SourceReader.h"
 #include "importwindow/InProcessImportJob.h"
+#include "importwindow/SourceInspector.h"
 #include "store/Connection.h"
 #include "store/EditionCatalogue.h"
 #include "store/EditionSchema.h"
@@ -411,6 +412,42 @@ TEST_F(ImportWindowFlow, TheJobInThisProcessTellsEachBookInTheOrderItIsWritten)
     EXPECT_EQ(summary->books, 2);
     EXPECT_EQ(summary->chapters, 3);
     EXPECT_EQ(std::get<0>(readRows(database_, QStringLiteral("bible_hindi")).back()), german->at(1));
+}
+
+TEST_F(ImportWindowFlow, OnlyTheNewestInspectionIsAnsweredAndItsReadingIsToldOnTheWay)
+{
+    importwindow::SourceInspector inspector;
+    std::vector<import::SourceFacts> answers;
+    QStringList unreadable;
+    QStringList reading;
+    QObject::connect(&inspector, &importwindow::SourceInspector::inspected,
+                     [&](const import::SourceFacts& facts) { answers.push_back(facts); });
+    QObject::connect(&inspector, &importwindow::SourceInspector::unreadable,
+                     [&](const QString& message) { unreadable << message; });
+    QObject::connect(&inspector, &importwindow::SourceInspector::readingBook, [&](const QString& book) { reading << book; });
+    import::TableRequest request;
+    request.table = QStringLiteral("bible_hindi");
+    for (const char* source : {"no such file", "arab.osis.xml", "hindi usfm"}) {
+        request.source = path(source);
+        inspector.inspect(request);
+    }
+    EXPECT_TRUE(inspector.busy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !inspector.busy(); }, 30000));
+    QTest::qWait(50); // an answer to an overtaken request would have come by now
+    EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers.front().source, path("hindi usfm"));
+    EXPECT_EQ(answers.front().verses, 4);
+    // The Hindi folder's two books were told as they were read.
+    EXPECT_GE(reading.size(), 2) << reading.join(u',').toStdString();
+
+    // The same source again with other names is answered from what was read: nothing is told.
+    reading.clear();
+    request.bookNames = QStringLiteral("de");
+    inspector.inspect(request);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == 2; }, 30000));
+    EXPECT_TRUE(reading.isEmpty()) << reading.join(u',').toStdString();
+    EXPECT_EQ(answers.back().namesFrom, QStringLiteral("de"));
 }
 
 TEST(ImportWindowEdition, ASourcesLanguageFindsTheFirstEditionOfThatLanguage)
