@@ -277,6 +277,7 @@ void ImportWindow::chooseSource(const QString& source)
     source_ = source.trimmed();
     sourceInput_->setText(source_);
     editionFromLanguagePending_ = true;
+    inspector_->readAfresh();
     inspectAgain();
 }
 

@@ -27,6 +27,7 @@ struct SourceInspector::Worker {
     // Touched only by the worker thread while it runs, and by this thread while none runs.
     std::unique_ptr<import::SourceReader> reader;
     QString readerSource;
+    bool readAfresh = false;
 };
 
 SourceInspector::SourceInspector(QObject* parent) : QObject(parent), worker_(std::make_unique<Worker>()) {}
@@ -40,6 +41,11 @@ SourceInspector::~SourceInspector()
 bool SourceInspector::busy() const
 {
     return worker_->running || worker_->waiting.has_value();
+}
+
+void SourceInspector::readAfresh()
+{
+    worker_->readAfresh = true;
 }
 
 void SourceInspector::inspect(const import::TableRequest& request)
@@ -63,7 +69,8 @@ void SourceInspector::runNext()
 
     // A new source is read afresh: the file may have changed since, and the last one's verses
     // need not stay in memory.
-    if (!worker_->reader || worker_->readerSource != request.source) {
+    if (!worker_->reader || worker_->readerSource != request.source || worker_->readAfresh) {
+        worker_->readAfresh = false;
         // Runs on the worker thread: the book goes to this thread with the ticket it belongs to.
         worker_->reader = std::make_unique<import::SourceReader>([this](const QString&, const QString& book) {
             const quint64 answering = worker_->runningTicket.load();

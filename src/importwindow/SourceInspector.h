@@ -26,6 +26,9 @@ public:
     ~SourceInspector() override;
 
     void inspect(const import::TableRequest& request);
+    // The next inspection reads its source again even if it is the one read last: the user
+    // chose it anew, and may have changed it meanwhile.
+    void readAfresh();
     bool busy() const;
 
 signals:

@@ -448,6 +448,14 @@ TEST_F(ImportWindowFlow, OnlyTheNewestInspectionIsAnsweredAndItsReadingIsToldOnT
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == 2; }, 30000));
     EXPECT_TRUE(reading.isEmpty()) << reading.join(u',').toStdString();
     EXPECT_EQ(answers.back().namesFrom, QStringLiteral("de"));
+
+    // Chosen anew after it changed, it is read again.
+    writeFile(path("hindi usfm/02-EXO.usfm"), "\\id EXO\n\\c 1\n\\p\n\\v 1 इस्राएल के पुत्रों के नाम ये हैं।\n"
+                                              "\\v 2 रूबेन, शिमोन, लेवी और यहूदा।\n");
+    inspector.readAfresh();
+    inspector.inspect(request);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == 3; }, 30000));
+    EXPECT_EQ(answers.back().verses, 5);
 }
 
 TEST(ImportWindowEdition, ASourcesLanguageFindsTheFirstEditionOfThatLanguage)
