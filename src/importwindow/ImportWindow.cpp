@@ -330,12 +330,14 @@ void ImportWindow::editionChosen()
     inspectAgain();
 }
 
-import::TableRequest ImportWindow::currentRequest() const {import::TableRequest request;
-request.table = editionInput_->currentData().toString();
-request.source = source_;
-request.bookNames = bookNamesInput_->currentData().toString();
-return request;
-} // namespace importwindow
+auto ImportWindow::currentRequest() const -> import::TableRequest
+{
+    import::TableRequest request;
+    request.table = editionInput_->currentData().toString();
+    request.source = source_;
+    request.bookNames = bookNamesInput_->currentData().toString();
+    return request;
+}
 
 QString ImportWindow::chosenEditionName() const
 {
