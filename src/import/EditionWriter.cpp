@@ -24,11 +24,16 @@ namespace import {
 
 namespace {
 
+// The tail of the message for a file held open, which isInUseMessage() recognises.
+QString inUseTail()
+{
+    return QStringLiteral(" is in use by a running program (Pustakora keeps its scripture file locked while it is open); "
+                          "close it and try again");
+}
+
 QString inUseMessage(const QString& path)
 {
-    return QStringLiteral("%1 is in use by a running program (Pustakora keeps its scripture file locked while it is open); "
-                          "close it and try again")
-        .arg(path);
+    return path + inUseTail();
 }
 
 struct StatementDeleter {
@@ -110,6 +115,11 @@ std::optional<QSet<QString>> tablesOfFileAlone(const QString& path)
 }
 
 } // namespace
+
+bool isInUseMessage(const QString& message)
+{
+    return message.endsWith(inUseTail());
+}
 
 QString failureOutcome()
 {

@@ -106,4 +106,8 @@ private:
 // otherwise what was left behind and what puts it back.
 QString failureOutcome();
 
+// Whether a failure's message is the one for a file another program (a running Pustakora) holds
+// open: the import window answers it with its own advice.
+bool isInUseMessage(const QString& message);
+
 } // namespace import
