@@ -19,7 +19,8 @@ cd "$(dirname "$0")"
   cups printer-driver-cups-pdf poppler-utils locales \
   xvfb xdotool x11-utils xauth libx11-dev icewm fonts-noto-core fonts-noto-cjk \
   dpkg-dev lintian desktop-file-utils appstream librsvg2-bin file python3-debian reuse qtattributionsscanner-qt5 \
-  dbus dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  dbus dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 \
+  groff-base libxml2-utils polkitd
 
 jobs=$(nproc)
 sanitize=0

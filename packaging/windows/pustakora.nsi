@@ -4,10 +4,11 @@
 
 ; Installer of the Windows program, built by tools/build-windows with makensis:
 ;   makensis -DVERSION_NSH=... -DFILES_NSH=... -DUNFILES_NSH=... -DSAMPLE_DB=...
-;            -DSAMPLE_DB_SHA256=... -DOUTFILE=... pustakora.nsi
+;            -DSAMPLE_DB_SHA256=... -DOUTFILE=... [-DIMPORT_WINDOW] pustakora.nsi
 ; VERSION_NSH holds the version, the publisher and the scripture file's fixed path (from CMake);
 ; FILES_NSH and UNFILES_NSH list the program files to install and to remove, made from the
 ; install manifest of the staged component `program` (packaging/windows/CMakeLists.txt).
+; IMPORT_WINDOW: the stage holds pustakora-import-window.exe, which gets a Start-menu entry.
 ; A 64-bit installer for the 64-bit program (and Wine's wine64 runs it as it is).
 Target amd64-unicode
 !include "${VERSION_NSH}"
@@ -61,6 +62,10 @@ Section "Pustakora"
   SetOutPath "$INSTDIR"
 
   CreateShortcut "$SMPROGRAMS\Pustakora.lnk" "$INSTDIR\pustakora.exe"
+!ifdef IMPORT_WINDOW
+  ; The import window, under its own title; it asks for an administrator when it starts.
+  CreateShortcut "$SMPROGRAMS\Tambah terjemahan.lnk" "$INSTDIR\pustakora-import-window.exe"
+!endif
   WriteUninstaller "$INSTDIR\uninstall.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Pustakora"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${PUSTAKORA_VERSION}"
@@ -147,6 +152,8 @@ Section "Uninstall"
   SetShellVarContext all
   !include "${UNFILES_NSH}"
   Delete "$SMPROGRAMS\Pustakora.lnk"
+  ; Whether or not this installer brought the window: an earlier one may have.
+  Delete "$SMPROGRAMS\Tambah terjemahan.lnk"
   Delete "$INSTDIR\uninstall.exe"
 
   ; The scripture file goes only if it is still, byte for byte, the one this installer brought:

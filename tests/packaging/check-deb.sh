@@ -23,7 +23,12 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Priority)" = optional ] || fail "Priority: $(field Priority)"
 maintainer_form='^[^<]+ <[^@>]+@[^>]+>$'
 [[ "$(field Maintainer)" =~ $maintainer_form ]] || fail "Maintainer: $(field Maintainer)"
-[ "$(field Recommends)" = "fonts-noto-core, fonts-noto-cjk" ] || fail "Recommends: $(field Recommends)"
+list=$(dpkg-deb -c "$deb" | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }')
+has() { grep -qxF "$1" <<<"$list"; }
+# The import window runs the importer through pkexec; the reader needs no more than the fonts.
+recommends="fonts-noto-core, fonts-noto-cjk"
+has ./usr/bin/pustakora-import-window && recommends+=", pkexec"
+[ "$(field Recommends)" = "$recommends" ] || fail "Recommends: $(field Recommends) (expected $recommends)"
 # Computed from the program by dpkg-shlibdeps, not written by hand.
 for library in libc6 libqt6core6 libqt6widgets6 libqt6printsupport6 libsqlite3-0; do
   [[ ", $(field Depends)," == *", $library ("* ]] || fail "Depends lacks $library: $(field Depends)"
@@ -34,8 +39,8 @@ if dpkg-deb -c "$deb" | grep -q '/usr/bin/pustakora-import$'; then
 fi
 [ "$(field Description | wc -l)" -ge 4 ] || fail "Description has fewer than four lines"
 
-# The files every desktop needs; a second program (pustakora-import) may or may not be there.
-list=$(dpkg-deb -c "$deb" | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }')
+# The files every desktop needs, and those of the import programs where the build made them
+# (the importer needs libsword; the import window may not be built).
 expected=(
   ./usr/bin/pustakora
   ./usr/share/applications/io.github.telvoranlab.Pustakora.desktop
@@ -49,9 +54,21 @@ expected=(
   ./usr/share/doc/pustakora/changelog.gz
 )
 [ -n "$sample" ] && expected+=(".$database")
+has ./usr/bin/pustakora-import && expected+=(
+  ./usr/share/man/man1/pustakora-import.1.gz
+  ./usr/share/polkit-1/actions/io.github.telvoranlab.pustakora.import.policy
+)
+has ./usr/bin/pustakora-import-window && expected+=(
+  ./usr/share/man/man1/pustakora-import-window.1.gz
+  ./usr/share/applications/io.github.telvoranlab.Pustakora.Import.desktop
+)
 for path in "${expected[@]}"; do
-  grep -qxF "$path" <<<"$list" || fail "missing $path"
+  has "$path" || fail "missing $path"
 done
+# Every program has its manual page.
+while read -r program; do
+  has "./usr/share/man/man1/${program##*/}.1.gz" || fail "$program has no manual page"
+done < <(grep '^\./usr/bin/.' <<<"$list")
 outside=$(grep -vE '^\./usr/' <<<"$list" | grep -vxF './' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 ! grep -q '^\./usr/local/' <<<"$list" || fail "files under /usr/local"
@@ -73,10 +90,14 @@ fi
   || fail "the copyright file"
 # The metadata, its desktop entry and icon, checked together as a software centre reads them.
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
-desktop-file-validate "$root/usr/share/applications/io.github.telvoranlab.Pustakora.desktop" \
-  || fail "desktop-file-validate"
-exec_line=$(grep -m1 '^Exec=' "$root/usr/share/applications/io.github.telvoranlab.Pustakora.desktop")
-[ -x "$root/usr/bin/${exec_line#Exec=}" ] || fail "the entry starts ${exec_line#Exec=}, not in /usr/bin"
+for entry in "$root"/usr/share/applications/*.desktop; do
+  desktop-file-validate "$entry" || fail "desktop-file-validate ${entry##*/}"
+  exec_line=$(grep -m1 '^Exec=' "$entry")
+  program=${exec_line#Exec=}
+  program=${program%% *}
+  [ -x "$root/usr/bin/$program" ] || fail "${entry##*/} starts $program, not in /usr/bin"
+  grep -qx 'Icon=pustakora' "$entry" || fail "${entry##*/} has another icon"
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "package: $name, $(stat -c %s "$deb") bytes, checked"

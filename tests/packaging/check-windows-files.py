@@ -66,10 +66,10 @@ class PackageFiles(unittest.TestCase):
             for entry in entries:
                 archive.writestr(entry, b"" if entry.endswith("/") else b"MZ")
 
-    def run_tool(self, expected=None, version="1.0"):
+    def run_tool(self, expected=None, version="1.0", extra=()):
         return subprocess.run(
             [sys.executable, TOOL, "--expected", expected or self.expected, "--stage", self.stage,
-             "--installer-files", self.installer_files, "--zip", self.zip, "--version", version],
+             "--installer-files", self.installer_files, "--zip", self.zip, "--version", version, *extra],
             capture_output=True, text=True)
 
     def assert_fails_with(self, *messages):
@@ -125,15 +125,32 @@ class PackageFiles(unittest.TestCase):
         self.assertNotEqual(result.returncode, 0)
         self.assertIn("bad.txt:2", result.stderr)
 
+    def test_a_program_not_built_leaves_its_line_out(self):
+        # The list names the import window; a build without it packs the rest.
+        self.expected.write_text(LIST + "both pustakora-import-window.exe\n", encoding="utf-8")
+        self.assert_fails_with("stage: missing pustakora-import-window.exe")
+        result = self.run_tool(extra=["--not-built", "pustakora-import-window.exe"])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        # A build that says it made no window but packs one is wrong too.
+        self.stage_file("pustakora-import-window.exe")
+        result = self.run_tool(extra=["--not-built", "pustakora-import-window.exe"])
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("stage: not in the list: pustakora-import-window.exe", result.stderr)
+
+    def test_not_built_must_name_a_listed_program(self):
+        result = self.run_tool(extra=["--not-built", "pustakora-import-windows.exe"])
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("pustakora-import-windows.exe", result.stderr)
+
     def test_the_tree_list_is_well_formed_and_has_what_the_installer_names(self):
         lines = [line for line in EXPECTED.read_text(encoding="utf-8").splitlines()
                  if line and not line.startswith("#")]
         both = {line[len("both "):] for line in lines if line.startswith("both ")}
         zip_only = {line[len("zip "):] for line in lines if line.startswith("zip ")}
         self.assertEqual(len(both) + len(zip_only), len(lines), "every line is `both` or `zip`, once")
-        # pustakora.nsi's shortcut and its licence page name these.
+        # pustakora.nsi's shortcuts and its licence page name these.
         installer = (SOURCE / "packaging/windows/pustakora.nsi").read_text(encoding="utf-8")
-        for name in ("pustakora.exe", "THIRD-PARTY-NOTICES.txt"):
+        for name in ("pustakora.exe", "pustakora-import-window.exe", "THIRD-PARTY-NOTICES.txt"):
             self.assertIn(name, installer)
             self.assertIn(name, both)
 

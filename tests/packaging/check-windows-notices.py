@@ -145,6 +145,31 @@ class ThirdPartyNotices(unittest.TestCase):
         self.assertIn("Debian source package zlib 1:1.2.13.dfsg-1;", text)
         self.assertIn("zlib=1:1.2.13.dfsg-1\n", (f.root / "sources.txt").read_text())
 
+    def test_the_programs_that_link_libsword_are_named(self):
+        # Both import programs link libsword (GPL-2.0-only), so the notice says so of those staged.
+        cases = [
+            ((), None),
+            (("pustakora-import.exe",), "pustakora-import.exe links libsword"),
+            (("pustakora-import.exe", "pustakora-import-window.exe"),
+             "pustakora-import.exe and pustakora-import-window.exe link libsword"),
+        ]
+        for programs, sentence in cases:
+            with self.subTest(programs=programs):
+                self.tearDown()
+                self.setUp()
+                f = self.fixture
+                f.write(f.map, MAP + "file pustakora-import*.exe  pustakora sqlite\n")
+                for program in programs:
+                    f.write(f.stage / program, "MZ")
+                result, text = f.run()
+                self.assertEqual(result.returncode, 0, result.stderr)
+                flat = " ".join(text.split())
+                if sentence:
+                    self.assertIn(sentence, flat)
+                    self.assertIn("distributed under version 2 of the licence", flat)
+                else:
+                    self.assertNotIn("libsword", flat)
+
     def test_what_has_no_place_stops_the_build(self):
         f = self.fixture
         cases = [

@@ -4,8 +4,7 @@
 #
 # SPDX-License-Identifier: GPL-2.0-or-later
 
-# Debian's package checker: no error and no warning. A program without a manual page is let
-# through for programs other than pustakora, whose page is checked to be there.
+# Debian's package checker: no error and no warning (a program without its manual page is one).
 # Usage: lintian-deb.sh OUTPUT_DIR
 set -euo pipefail
 out=$1
@@ -19,6 +18,6 @@ if ! report=$(lintian --display-info --fail-on none "${debs[0]}" 2>&1); then
 fi
 report=$(grep -v '^running with root privileges' <<<"$report" || true)
 echo "$report"
-kept=$(grep -E '^[EW]: ' <<<"$report" | grep -vE '^W: pustakora: no-manual-page \[usr/bin/pustakora-[^]]+\]$' || true)
+kept=$(grep -E '^[EW]: ' <<<"$report" || true)
 [ -z "$kept" ] || { echo "FAIL: lintian reports errors or warnings:" >&2; echo "$kept" >&2; exit 1; }
-echo "lintian: no errors, and no warnings but those let through above"
+echo "lintian: no errors, no warnings"

@@ -132,8 +132,14 @@ done
 "$run" "$installer" /S || fail "the installer failed"
 [ -f "$programDir/pustakora.exe" ] || fail "no program in $programDir"
 [ -f "$db" ] || fail "no scripture file at $dbWindowsPath"
-[ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Pustakora.lnk" ] ||
-  fail "no Start-menu entry"
+startMenu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+[ -f "$startMenu/Pustakora.lnk" ] || fail "no Start-menu entry"
+# The import window's entry comes with the window, where the build has it.
+if [ -f "$programDir/pustakora-import-window.exe" ]; then
+  [ -f "$startMenu/Tambah terjemahan.lnk" ] || fail "no Start-menu entry for the import window"
+else
+  [ ! -e "$startMenu/Tambah terjemahan.lnk" ] || fail "an import window's entry without the window"
+fi
 original=$(sha256sum "$db" | cut -d' ' -f1)
 
 # The importer, as the README shows it: run in the program's folder, into the scripture file at
@@ -282,6 +288,8 @@ uninstall || fail "the uninstaller failed"
 [ -e "$programDir/pustakora.exe" ] && fail "the program is still installed"
 [ -e "$programDir/pustakora-import.exe" ] && fail "the importer is still installed"
 [ -e "$programDir/uninstall.exe" ] && fail "the uninstaller is still there"
+[ -e "$startMenu/Pustakora.lnk" ] && fail "the Start-menu entry is still there"
+[ -e "$startMenu/Tambah terjemahan.lnk" ] && fail "the import window's Start-menu entry is still there"
 [ -f "$db" ] || fail "the uninstaller deleted the user's scripture file"
 # ... and removes the one it brought, untouched.
 rm -f "$db"
