@@ -30,7 +30,7 @@ int main(int argc, char* argv[])
         }
 
     QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.telvoranlab.Pustakora"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.telvoranlab.Pustakora.Import"));
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/pustakora-48.png"));
     icon.addFile(QStringLiteral(":/icons/pustakora-128.png"));
