@@ -200,13 +200,18 @@ ModuleFileKind kindOf(const ModuleDatabase& db)
 
 class ModuleReader {
 public:
-    ModuleReader(const QString& path, const BookProgress& onBook) : db_(path), onBook_(onBook) {}
+    ModuleReader(const QString& path, ScriptureText& text, const BookProgress& onBook)
+        : db_(path), onBook_(onBook), text_(text)
+    {
+    }
 
-    ScriptureText read(ModuleFileKind* kindRead)
+    void read(ModuleFileKind* kindRead)
     {
         const ModuleFileKind kind = kindOf(db_);
         if (kindRead)
             *kindRead = kind;
+        // Rows come by book number, and both apps number the 66 in canonical order.
+        text_.booksToCome = std::vector<int>();
         if (kind == ModuleFileKind::MyBible) {
             if (!db_.columns("info").isEmpty())
                 text_.language = db_.firstText("SELECT value FROM info WHERE name = 'language'");
@@ -218,7 +223,6 @@ public:
                 text_.language = db_.firstText("SELECT Language FROM Details");
             readVerses(kind, "SELECT Book, Chapter, Verse, Scripture FROM Bible ORDER BY Book, Chapter, Verse");
         }
-        return std::move(text_);
     }
 
 private:
@@ -233,6 +237,10 @@ private:
         }
         if (rc != SQLITE_DONE)
             db_.failWithEngineMessage();
+        // All of them now, before the first book is handed over: the names are chosen from them.
+        for (const auto& [number, name] : ownNames_)
+            if (const int canon = canonIndexOfMyBibleNumber(number); canon >= 0)
+                text_.ownBookNames[canon] = name;
     }
 
     void readVerses(ModuleFileKind kind, const char* sql)
@@ -295,14 +303,12 @@ private:
         }
         if (onBook_)
             onBook_(englishName);
-        if (canon >= 0 && ownNames_.count(number))
-            text_.ownBookNames[canon] = ownNames_.at(number);
         return addBook(text_, id, canon, englishName, where);
     }
 
     ModuleDatabase db_;
     const BookProgress& onBook_;
-    ScriptureText text_;
+    ScriptureText& text_;
     std::map<int, QString> ownNames_;
 };
 
@@ -331,9 +337,9 @@ ModuleFileKind moduleFileKindOf(const QString& path)
     return kindOf(ModuleDatabase(path));
 }
 
-ScriptureText readModuleFile(const QString& path, const BookProgress& onBook, ModuleFileKind* kind)
+void readModuleFile(const QString& path, ScriptureText& text, const BookProgress& onBook, ModuleFileKind* kind)
 {
-    return ModuleReader(path, onBook).read(kind);
+    ModuleReader(path, text, onBook).read(kind);
 }
 
 } // namespace import

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <thread>
 #include <vector>
 #include <cstring>
@@ -262,7 +263,8 @@ public:
         module_.getRawEntry();
     }
 
-    void read(int fromBook, int toBook, std::vector<SourceBook>& out, const BookProgress& onBook,
+    // Each book, with verses or none, goes to `deliver` when it is read.
+    void read(int fromBook, int toBook, const std::function<void(SourceBook&&)>& deliver, const BookProgress& onBook,
               const std::atomic<bool>& cancelled)
     {
         for (int b = fromBook; b < toBook; ++b) {
@@ -304,8 +306,8 @@ public:
                 }
                 previous.clear();
             }
-            if (!target.verses.empty())
-                out.push_back(std::move(target));
+            // An empty book too: whoever puts books in order then knows it is not still to come.
+            deliver(std::move(target));
         }
     }
 
@@ -356,11 +358,13 @@ private:
 
 } // namespace
 
-ScriptureText SwordSource::read(const QString& name, const BookProgress& onBook)
+void SwordSource::read(const QString& name, ScriptureText& text, const BookProgress& onBook)
 {
     sword::SWModule* module = bibleModule(*manager_, name);
     BookReader first(*module, name);
     const sword::VersificationMgr::System& system = first.system();
+    // Known before the first book, as the book names are chosen from it.
+    text.language = toQString(module->getLanguage());
 
     // Rendering is nearly all of the work, and SWORD's filters run on one module instance at a
     // time: a second instance, of a manager of its own, renders the second half of the verses
@@ -392,7 +396,18 @@ ScriptureText SwordSource::read(const QString& name, const BookProgress& onBook)
         second->touch(books - 1);
     }
 
-    std::vector<SourceBook> firstBooks;
+    if (text.sink && text.canonicalOrderWanted) {
+        // Every book of the versification is handed over, empty or not; some versifications put
+        // books of the 66 out of canonical order (the general letters before Romans).
+        std::vector<int> toCome;
+        for (int b = 0; b < books; ++b)
+            if (const int canon = canonIndexOfOsisId(toQString(system.getBook(b)->getOSISName())); canon >= 0)
+                toCome.push_back(canon);
+        text.booksToCome = std::move(toCome);
+    }
+
+    // The first half goes on as it is read; the second half is held until the first is done,
+    // so that the books stay in the module's order.
     std::vector<SourceBook> secondBooks;
     std::atomic<bool> cancelled = false;
     std::exception_ptr secondError;
@@ -400,13 +415,15 @@ ScriptureText SwordSource::read(const QString& name, const BookProgress& onBook)
     if (second)
         worker = std::thread([&] {
             try {
-                second->read(split, books, secondBooks, {}, cancelled);
+                second->read(
+                    split, books, [&](SourceBook&& book) { secondBooks.push_back(std::move(book)); }, {}, cancelled);
             } catch (...) {
                 secondError = std::current_exception();
             }
         });
     try {
-        first.read(0, split, firstBooks, onBook, cancelled);
+        first.read(
+            0, split, [&](SourceBook&& book) { addFinishedBook(text, std::move(book)); }, onBook, cancelled);
     } catch (...) {
         cancelled = true;
         if (worker.joinable())
@@ -418,13 +435,9 @@ ScriptureText SwordSource::read(const QString& name, const BookProgress& onBook)
     if (secondError)
         std::rethrow_exception(secondError);
 
-    ScriptureText text;
-    text.language = toQString(module->getLanguage());
-    text.verseZeroTextsLeftOut = first.verseZeroTextsLeftOut() + (second ? second->verseZeroTextsLeftOut() : 0);
-    text.books = std::move(firstBooks);
+    text.verseZeroTextsLeftOut += first.verseZeroTextsLeftOut() + (second ? second->verseZeroTextsLeftOut() : 0);
     for (SourceBook& book : secondBooks)
-        text.books.push_back(std::move(book));
-    return text;
+        addFinishedBook(text, std::move(book));
 }
 
 } // namespace import
