@@ -103,7 +103,7 @@ qsizetype firstLongRun(QByteArrayView bytes, char markup, qsizetype longest)
             for (qsizetype i = start; i < end; ++i) {
                 const char c = data[i];
                 if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && ++text > longest)
-                    return start;
+                    return start > 0 ? start - 1 : 0;
             }
         }
         start = end + 1;

@@ -24,9 +24,9 @@ std::optional<TextPosition> firstInvalidUtf8(QByteArrayView bytes, qsizetype* of
 // Where the byte at `offset` stands.
 TextPosition positionOf(QByteArrayView bytes, qsizetype offset);
 
-// The offset of the first stretch between two `markup` bytes that holds more than `longest` bytes
-// other than white space, or -1. Text that long with no marker is more than any verse may hold;
-// it is found before any of it is decoded.
+// Where the first stretch between two `markup` bytes that holds more than `longest` bytes other
+// than white space starts (the offset of the markup byte before it, or 0), or -1. Text that long with no marker is more than
+// any verse may hold; it is found before any of it is decoded.
 qsizetype firstLongRun(QByteArrayView bytes, char markup, qsizetype longest);
 
 // The file's bytes; throws ImportError naming the file (`what` says which file it is:

@@ -14,6 +14,10 @@ namespace import {
 // an import's memory bounded by its largest book.
 inline constexpr qsizetype maxVerseBytes = 1024 * 1024;
 
+// What a stretch of source between two markers may hold besides a verse's text (the marker's
+// name, its number or attributes) before it is refused unread.
+inline constexpr qsizetype markupAllowance = 4096;
+
 // Whether a verse's text is longer than maxVerseBytes in UTF-8.
 bool overVerseBound(QStringView text);
 

@@ -89,7 +89,7 @@ public:
     {
         // A runaway line is refused before it is decoded: 500 MB of UTF-8 would be 1 GB of UTF-16.
         if (!bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF")) {
-            if (const qsizetype at = firstLongRun(bytes, '\\', maxVerseBytes); at >= 0) {
+            if (const qsizetype at = firstLongRun(bytes, '\\', maxVerseBytes + markupAllowance); at >= 0) {
                 const TextPosition position = positionOf(bytes, at);
                 fail(QStringLiteral("%1:%2:%3: %4")
                          .arg(name_)
@@ -487,8 +487,11 @@ void readUsfm(const QString& path, ScriptureText& text, const BookProgress& onBo
     } else {
         files << path;
     }
-    for (const QString& file : files)
+    for (const QString& file : files) {
         readUsfmBook(file, readFileBytes(file, QString()), text, onBook);
+        // One book a file: it is finished with its file.
+        handOverBooks(text);
+    }
 }
 
 } // namespace import

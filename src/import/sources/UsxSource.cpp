@@ -289,8 +289,11 @@ void readUsx(const QString& path, ScriptureText& text, const BookProgress& onBoo
     } else {
         files << path;
     }
-    for (const QString& file : files)
+    for (const QString& file : files) {
         readUsxBook(loadXmlDocument(file), text, onBook);
+        // One book a file: it is finished with its file.
+        handOverBooks(text);
+    }
 }
 
 } // namespace import

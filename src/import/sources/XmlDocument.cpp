@@ -62,7 +62,7 @@ XmlDocument loadXmlDocument(const QString& path)
             fail(problem);
         // A runaway stretch of text is refused before the parser decodes it (500 MB of UTF-8 would
         // be 1 GB of UTF-16 in one piece).
-        if (const qsizetype at = firstLongRun(document.bytes, '<', maxVerseBytes); at >= 0) {
+        if (const qsizetype at = firstLongRun(document.bytes, '<', maxVerseBytes + markupAllowance); at >= 0) {
             const TextPosition position = positionOf(document.bytes, at);
             fail(QStringLiteral("%1:%2:%3: %4")
                      .arg(path)
