@@ -41,6 +41,9 @@ struct ScriptureText;
 class BookSink {
 public:
     virtual ~BookSink() = default;
+    // Said by a reader that knows the source's language and own book names before its first
+    // book and wants the names chosen then (the SWORD reader, before its second thread starts).
+    virtual void begin(const ScriptureText& source) { (void)source; }
     // `source` holds what the source says of itself; its language and its own book names are
     // complete before the first book comes, since the book names are chosen from them.
     virtual void take(const ScriptureText& source, SourceBook&& book) = 0;

@@ -30,6 +30,8 @@ public:
     {
     }
 
+    void begin(const ScriptureText& source) override { chooseNames(source); }
+
     void take(const ScriptureText& source, SourceBook&& book) override
     {
         chooseNames(source);

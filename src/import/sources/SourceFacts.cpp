@@ -25,6 +25,8 @@ public:
 
     FactsSink(const TableRequest& request, SourceFacts& facts) : request_(request), facts_(facts) {}
 
+    void begin(const ScriptureText& source) override { chooseNames(source); }
+
     void take(const ScriptureText& source, SourceBook&& book) override
     {
         chooseNames(source);

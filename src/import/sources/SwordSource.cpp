@@ -7,6 +7,7 @@
 #include "import/Canon.h"
 #include "import/ImportError.h"
 #include "import/Interrupt.h"
+#include "import/SwordLocales.h"
 #include "import/VerseText.h"
 #include "import/sources/OsisSource.h"
 
@@ -365,6 +366,11 @@ void SwordSource::read(const QString& name, ScriptureText& text, const BookProgr
     const sword::VersificationMgr::System& system = first.system();
     // Known before the first book, as the book names are chosen from it.
     text.language = toQString(module->getLanguage());
+    // The names are chosen now, on this thread alone: SWORD's locale manager (which the choice may
+    // set up anew and whose translations it caches) is shared with the second reader below.
+    swordLocaleNames();
+    if (text.sink)
+        text.sink->begin(text);
 
     // Rendering is nearly all of the work, and SWORD's filters run on one module instance at a
     // time: a second instance, of a manager of its own, renders the second half of the verses
