@@ -348,6 +348,62 @@ TEST_F(BookByBookImport, AVerseOverTheBoundIsRefusedAndNothingChanges)
     EXPECT_EQ(std::get<3>(readRows(database_, "under").front()).size(), justUnder.size());
 }
 
+// Errors found only after earlier books were written still fail the whole import, and the file
+// is as it was.
+TEST_F(BookByBookImport, ALateErrorTakesBackTheBooksWrittenBeforeIt)
+{
+    ASSERT_EQ(import({QStringLiteral("--book-names"), QStringLiteral("en"), db(), QStringLiteral("late"),
+                      put("ok.usfm", usfmBook("GEN", "בְּרֵאשִׁית"))})
+                  .exitCode,
+              0);
+    const QByteArray before = fileHash(database_);
+
+    QDir().mkpath(QString::fromStdString(dir_.file("twice")));
+    writeFile(dir_.file("twice/1.usfm"), usfmBook("GEN", "起初"));
+    writeFile(dir_.file("twice/2.usfm"), usfmBook("EXO", "出埃及记"));
+    writeFile(dir_.file("twice/3.usfm"), usfmBook("GEN", "起初"));
+    QDir().mkpath(QString::fromStdString(dir_.file("pair")));
+    writeFile(dir_.file("pair/1.usfm"), usfmBook("GEN", "起初"));
+    writeFile(dir_.file("pair/2.usfm"), usfmBook("EXO", "出埃及记"));
+    QDir().mkpath(QString::fromStdString(dir_.file("broken")));
+    writeFile(dir_.file("broken/1.usfm"), usfmBook("GEN", "आदि"));
+    writeFile(dir_.file("broken/2.usfm"), usfmBook("EXO", "निर्गमन") + "\\v x\n");
+
+    const struct {
+        const char* what;
+        QStringList options;
+        QString source;
+        const char* message; // a regular expression
+    } cases[] = {
+        {"book twice",
+         {},
+         QString::fromStdString(dir_.file("twice")),
+         R"(3\.usfm:1:1: book Gen appears twice \(first at .*1\.usfm:1:1\))"},
+        {"broken last book", {}, QString::fromStdString(dir_.file("broken")), R"(2\.usfm:5:1: \\v needs a verse number)"},
+        {"two books, one name",
+         {QStringLiteral("--book"), QStringLiteral("2"), QStringLiteral("Genesis")},
+         QString::fromStdString(dir_.file("pair")),
+         R"(books Gen and Exod would both be named "Genesis" in late)"},
+        {"unknown book",
+         {},
+         put("unknown.xml", zefaniaHead + zefaniaBook(1, "آدم") + zefaniaBook(99, "آدم") + "</XMLBIBLE>\n"),
+         R"(Book99 is not a book this program knows; --all-books writes it as "Book 99")"},
+        {"none of the 66",
+         {},
+         put("tobit.usfm", usfmBook("TOB", "Tobit")),
+         R"(tobit\.usfm holds no verses of the 66 books)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ImportResult result = import(QStringList{QStringLiteral("--book-names"), QStringLiteral("en")} + c.options
+                                           + QStringList{db(), QStringLiteral("late"), c.source});
+        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QRegularExpression(QString::fromUtf8(c.message)))) << result.err.toStdString();
+        EXPECT_TRUE(result.err.endsWith(QLatin1String("Nothing was changed.\n"))) << result.err.toStdString();
+        EXPECT_EQ(fileHash(database_), before);
+    }
+}
+
 TEST(VerseBound, CountsBytesOfUtf8NotUnitsOfUtf16)
 {
     EXPECT_EQ(import::maxVerseBytes, oneMegabyte);
