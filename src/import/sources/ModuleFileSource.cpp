@@ -8,6 +8,7 @@
 #include "import/ImportError.h"
 #include "import/Interrupt.h"
 #include "import/Utf8File.h"
+#include "import/VerseText.h"
 #include "import/sources/ModuleMarkup.h"
 #include "store/Connection.h"
 
@@ -273,6 +274,10 @@ private:
                 fail(QStringLiteral("%1: the verse is not UTF-8 text; an encrypted module's verses look like this, and "
                                     "pustakora-import reads unencrypted modules only")
                          .arg(where));
+            // A runaway row is refused before it is made UTF-16: a stretch with no markup in it
+            // (RTF's control words start with a backslash, the other apps' tags with '<').
+            if (firstLongRun(stored, kind == ModuleFileKind::ESword ? '\\' : '<', maxVerseBytes + markupAllowance) >= 0)
+                fail(QStringLiteral("%1: %2").arg(where, verseTooLongMessage(QStringLiteral("the verse"))));
             const QString source = QString::fromUtf8(stored);
             QString problem;
             const std::optional<QString> verseText = kind == ModuleFileKind::MyBible   ? myBibleVerseText(source, &problem)

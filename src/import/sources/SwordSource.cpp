@@ -8,6 +8,7 @@
 #include "import/ImportError.h"
 #include "import/Interrupt.h"
 #include "import/SwordLocales.h"
+#include "import/Utf8File.h"
 #include "import/VerseText.h"
 #include "import/sources/OsisSource.h"
 
@@ -316,8 +317,18 @@ private:
     template <typename Where>
     QString text(const char* raw, Where&& where)
     {
-        if (!osis_)
-            return VerseText::finished(toQString(module_.renderText().c_str()));
+        // A runaway entry is refused before it is made UTF-16: a stretch of text with no tag in it
+        // (stored OSIS), or rendered text with more than a verse's worth besides white space.
+        auto refuseLong = [&](QByteArrayView bytes, char markup) {
+            if (firstLongRun(bytes, markup, maxVerseBytes + markupAllowance) >= 0)
+                fail(QStringLiteral("%1: %2").arg(where(), verseTooLongMessage(QStringLiteral("the entry"))));
+        };
+        if (!osis_) {
+            const sword::SWBuf rendered = module_.renderText();
+            refuseLong(QByteArrayView(rendered.c_str(), rendered.length()), '\0');
+            return VerseText::finished(toQString(rendered.c_str()));
+        }
+        refuseLong(QByteArrayView(raw, static_cast<qsizetype>(std::strlen(raw))), '<');
         QString problem;
         const std::optional<QString> text = osisEntryText(restoreLostSpaces(toQString(raw)), &problem);
         if (!text)
