@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ struct OrderCase {
     std::vector<const char*> written;
     std::vector<std::size_t> heldAfterEach; // books held back after each arrival
 };
+
+void PrintTo(const OrderCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class CanonicalOrderCases : public ::testing::TestWithParam<OrderCase> {};
 
@@ -146,6 +152,11 @@ QByteArray usxBook(const char* code, const char* text)
            + "\" style=\"id\"/><chapter number=\"1\" style=\"c\" sid=\"X 1\"/><para style=\"p\"><verse number=\"1\" "
              "style=\"v\" sid=\"X 1:1\"/>"
            + QByteArray(text) + "<verse eid=\"X 1:1\"/></para><chapter eid=\"X 1\"/></usx>\n";
+}
+
+void PrintTo(const SourceCase& c, std::ostream* os)
+{
+    *os << c.what;
 }
 
 class HandedOver : public ::testing::TestWithParam<SourceCase> {};
