@@ -4,6 +4,8 @@
 
 // pustakora-import against the field's own tools, each pair measured in the same run:
 //  - importing the whole World English Bible module against mod2imp exporting it;
+//  - importing a 100 MB folder of USFM books: the importer's peak resident memory against
+//    1.5 times the source's size plus 64 MB, the bound its one-book-at-a-time reading promises;
 //  - the main window's verse search for "love" over the imported King James Version, press to
 //    painted (offscreen), against diatheke's phrase search of the same module as a process;
 //  - importing a whole Bible of USFM files zipped, against the same files in a folder.
@@ -16,12 +18,16 @@
 #include "reading/ReadingWindow.h"
 #include "reading/ReadingWindowTable.h"
 
+#include "import/Canon.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -32,6 +38,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -50,7 +57,108 @@ double runProgram(const QString& program, const QStringList& arguments)
     return timer.nsecsElapsed() / 1e9;
 }
 
-const QString importProgram = QStringLiteral(PUSTAKORA_IMPORT_PROGRAM);
+// IMPORT_BENCH_PROGRAM sets another build of the importer in its place (two builds compared).
+const QString importProgram = qEnvironmentVariableIsSet("IMPORT_BENCH_PROGRAM")
+                                  ? qEnvironmentVariable("IMPORT_BENCH_PROGRAM")
+                                  : QStringLiteral(PUSTAKORA_IMPORT_PROGRAM);
+
+// Words of the scripts editions are in, as UTF-8: Indonesian, Hindi, Chinese (no spaces between
+// its words), Arabic.
+const std::vector<std::vector<QByteArray>> wordsOfScripts = {
+    {"dan",  "Allah", "berfirman", "kepada", "Musa", "bangsa", "itu",    "akan",     "melihat", "terang", "di",
+     "atas", "bumi",  "pada",      "hari",   "yang", "ketiga", "mereka", "berjalan", "padang",  "gurun"},
+    {"और", "परमेश्वर", "ने", "कहा", "उजियाला", "हो", "तब", "मूसा", "से", "लोग", "पृथ्वी", "पर", "दिन", "तीसरे", "जंगल", "में", "चले"},
+    {"起初", "神", "创造", "天地", "地", "是", "空虚", "混沌", "渊面", "黑暗", "神的灵", "运行", "在", "水面上", "说",
+     "要有光", "就有了光"},
+    {"في", "البدء", "خلق", "الله", "السماوات", "والأرض", "وكانت", "الأرض", "خربة", "وخالية", "وعلى", "وجه", "الغمر", "ظلمة"},
+};
+
+// A folder of USFM books of about `bytes` bytes in all: the 66, the larger ones several times
+// the smaller, each of chapters of 20 to 40 verses of 12 to 40 words, the scripts in turn by
+// chapter, with footnotes, word markers and section headings as editions have them.
+bool writeUsfmFolder(const QString& folder, qint64 bytes)
+{
+    std::mt19937 random(66);
+    std::vector<int> weights;
+    int totalWeight = 0;
+    for (int i = 0; i < import::canonBookCount; ++i) {
+        weights.push_back(1 + (i * 37) % 9);
+        totalWeight += weights.back();
+    }
+    for (int i = 0; i < import::canonBookCount; ++i) {
+        const qint64 size = bytes * weights[static_cast<size_t>(i)] / totalWeight;
+        QByteArray book = "\\id " + QByteArray(import::canonBooks[static_cast<size_t>(i)].usfmCode) + " Bench\n\\h "
+                          + import::canonBooks[static_cast<size_t>(i)].englishName + "\n\\mt1 Bench\n";
+        for (int chapter = 1; book.size() < size; ++chapter) {
+            const std::vector<QByteArray>& words = wordsOfScripts[static_cast<size_t>(chapter) % wordsOfScripts.size()];
+            const bool chinese = words.front() == "起初";
+            book += "\\c " + QByteArray::number(chapter) + "\n\\s1 " + words[1] + "\n\\p\n";
+            const int verses = 20 + static_cast<int>(random() % 21);
+            for (int verse = 1; verse <= verses; ++verse) {
+                book += "\\v " + QByteArray::number(verse) + ' ';
+                const int count = 12 + static_cast<int>(random() % 29);
+                for (int w = 0; w < count; ++w) {
+                    const QByteArray& word = words[random() % words.size()];
+                    if (w > 0 && !chinese)
+                        book += ' ';
+                    if (random() % 16 == 0)
+                        book += "\\w " + word + "|strong=\"H" + QByteArray::number(random() % 8000) + "\"\\w*";
+                    else
+                        book += word;
+                    if (random() % 64 == 0)
+                        book += "\\f + \\fr " + QByteArray::number(chapter) + ':' + QByteArray::number(verse) + " \\ft "
+                                + words[0] + ' ' + words[2] + "\\f*";
+                }
+                book += chinese ? "。\n" : ".\n";
+            }
+        }
+        QFile file(QDir(folder).filePath(QStringLiteral("%1-%2.usfm")
+                                             .arg(i + 1, 2, 10, QLatin1Char('0'))
+                                             .arg(QLatin1String(import::canonBooks[static_cast<size_t>(i)].usfmCode))));
+        if (!file.open(QIODevice::WriteOnly) || file.write(book) != book.size())
+            return false;
+    }
+    return true;
+}
+
+void LargeUsfmPeakMemory(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("usfm"));
+    QDir().mkpath(folder);
+    if (!writeUsfmFolder(folder, 100LL * 1024 * 1024)) {
+        state.SkipWithError("could not write the USFM books");
+        return;
+    }
+    qint64 sourceBytes = 0;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
+        sourceBytes += file.size();
+    const QString database = dir.filePath(QStringLiteral("large.db"));
+    const QString rssFile = dir.filePath(QStringLiteral("rss"));
+    double seconds = 0;
+    double peakMb = 0;
+    for (auto _ : state) {
+        QFile::remove(database);
+        // The child's own peak, as the kernel counted it (GNU time's %M, in kilobytes).
+        const double run = runProgram(QStringLiteral("/usr/bin/time"),
+                                      {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), rssFile,
+                                       importProgram, database, QStringLiteral("bible"), folder});
+        QFile rss(rssFile);
+        if (run < 0 || !rss.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("pustakora-import failed, or /usr/bin/time (Debian: time) is missing");
+            return;
+        }
+        seconds += run;
+        peakMb = std::max(peakMb, rss.readAll().trimmed().toDouble() / 1024);
+        state.SetIterationTime(run);
+    }
+    const double sourceMb = sourceBytes / 1048576.0;
+    state.counters["source_mb"] = sourceMb;
+    state.counters["peak_mb"] = peakMb;
+    state.counters["bound_mb"] = 1.5 * sourceMb + 64;
+    state.counters["within_bound"] = peakMb <= 1.5 * sourceMb + 64 ? 1 : 0;
+    state.counters["import_s"] = seconds / state.iterations();
+}
 
 void ImportAgainstExport(benchmark::State& state)
 {
@@ -226,6 +334,7 @@ void ZipAgainstUnpacked(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(LargeUsfmPeakMemory)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZipAgainstUnpacked)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportAgainstExport)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(MainWindowLoveAgainstDiatheke)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -60,7 +60,7 @@ BookNames swordDefaultNames(const TableRequest& request, const ScriptureText& te
     const QString tableLanguage = editionLanguage(request.table);
     if (!tableLanguage.isEmpty())
         if (std::optional<QStringList> names = swordBookNames(tableLanguage))
-            return {std::move(*names), tableLanguage};
+            return {std::move(*names), tableLanguage, false, {}, {}};
 
     const QString sourceLanguage = localeName(text.language);
     QString missing;
@@ -72,7 +72,7 @@ BookNames swordDefaultNames(const TableRequest& request, const ScriptureText& te
                 note(QStringLiteral("%1: SWORD has no book names in %2; the source's language (%3) names the books (see "
                                     "--book-names)")
                          .arg(request.table, missing, sourceLanguage));
-            return {std::move(*names), sourceLanguage};
+            return {std::move(*names), sourceLanguage, false, {}, {}};
         }
         missing += (missing.isEmpty() ? QString() : QStringLiteral(" nor in "))
                    + QStringLiteral("the language \"%1\" of %2").arg(text.language, request.source);
@@ -80,7 +80,7 @@ BookNames swordDefaultNames(const TableRequest& request, const ScriptureText& te
     if (!missing.isEmpty())
         note(QStringLiteral("%1: SWORD has no book names in %2; English names are used (see --book-names)")
                  .arg(request.table, missing));
-    return {*swordBookNames(QStringLiteral("en")), QString()};
+    return {*swordBookNames(QStringLiteral("en")), QString(), false, {}, {}};
 }
 
 // The source's own names of its books among the 66, when they are in the table's language or the
@@ -101,14 +101,13 @@ BookNames defaultNames(const TableRequest& request, const ScriptureText& text,
                        const std::function<void(const QString&)>& note)
 {
     const std::map<int, QString> own = fittingOwnNames(request, text);
-    // Where the source names every book it has, what SWORD lacks is not worth a line.
-    bool covered = !own.empty();
-    for (const SourceBook& book : text.books)
-        if (book.canonIndex >= 0 && !book.verses.empty() && !own.count(book.canonIndex))
-            covered = false;
-    BookNames names = swordDefaultNames(request, text, covered ? [](const QString&) {} : note);
-    for (const auto& [index, name] : own)
+    QStringList keptBack;
+    const std::function<void(const QString&)> keepBack = [&](const QString& line) { keptBack << line; };
+    BookNames names = swordDefaultNames(request, text, own.empty() ? note : keepBack);
+    for (const auto& [index, name] : own) {
         names.canon[index] = name;
+        names.ownNamed.insert(index);
+    }
     names.sourceNames = !own.empty();
     // A source whose names come from a file of their own (a bundle's metadata) says whether they
     // were taken.
@@ -120,6 +119,7 @@ BookNames defaultNames(const TableRequest& request, const ScriptureText& text,
                                 "used (see --book-names)")
                      .arg(request.table, text.ownBookNamesFrom, text.language, editionLanguage(request.table)));
     }
+    names.notesUnlessOwnNamed = keptBack;
     return names;
 }
 
@@ -135,6 +135,17 @@ QString bookNameFor(const BookNames& names, const SourceBook& book)
     if (book.canonIndex >= 0)
         return names.canon[book.canonIndex];
     return names.locale.isEmpty() ? book.englishName : swordBookName(names.locale, book.englishName);
+}
+
+void sayNotesOnMissingNames(const BookNames& names, const std::vector<int>& booksWritten,
+                            const std::function<void(const QString&)>& note)
+{
+    for (const int book : booksWritten)
+        if (book >= 0 && !names.ownNamed.count(book)) {
+            for (const QString& line : names.notesUnlessOwnNamed)
+                note(line);
+            return;
+        }
 }
 
 BookNames chooseBookNames(const TableRequest& request, const ScriptureText& text,
@@ -154,7 +165,7 @@ BookNames chooseBookNames(const TableRequest& request, const ScriptureText& text
                      .arg(choice, locales.isEmpty() ? QStringLiteral("SWORD found no locales (its locales.d folder)")
                                                     : QStringLiteral("SWORD's locales: ") + locales.join(u", ")));
         }
-        names = {*fromLocale, choice};
+        names = {*fromLocale, choice, false, {}, {}};
     } else {
         names = defaultNames(request, text, note);
     }

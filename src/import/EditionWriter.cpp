@@ -247,6 +247,7 @@ void EditionWriter::open()
 
 void EditionWriter::closeConnection()
 {
+    finishTable();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -356,41 +357,51 @@ void EditionWriter::refuseNonTable(const QString& table)
         failWithEngineMessage();
 }
 
-void EditionWriter::replaceTable(const QString& table, const std::vector<EditionRow>& rows, const BookProgress& onBook)
+void EditionWriter::startTable(const QString& table)
 {
+    finishTable();
     refuseNonTable(table);
     // The name was checked to be plain letters, digits and underscores; SQL cannot bind a table name.
     const std::string name = table.toStdString();
     exec(("DROP TABLE IF EXISTS " + store::quotedIdentifier(name)).c_str());
     exec(store::createEditionTableSql(name).c_str());
-
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db_, store::insertEditionRowSql(name).c_str(), -1, &raw, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, store::insertEditionRowSql(name).c_str(), -1, &insert_, nullptr) != SQLITE_OK) {
+        insert_ = nullptr;
         failWithEngineMessage();
-    const Statement statement(raw);
+    }
+}
 
-    const QString* lastBook = nullptr;
-    QByteArray book;
-    for (const EditionRow& row : rows) {
+void EditionWriter::writeBook(const QString& book, const std::vector<SourceVerse>& verses, const BookProgress& onBook)
+{
+    if (!insert_)
+        fail(QStringLiteral("internal error: a book written before its table"));
+    onBook(book);
+    const QByteArray name = book.toUtf8();
+    QByteArray text;
+    for (const SourceVerse& verse : verses) {
         checkInterrupt();
-        if (!lastBook || *lastBook != row.book) {
-            lastBook = &row.book;
-            book = row.book.toUtf8();
-            onBook(row.book);
-        }
-        const QByteArray text = row.text.toUtf8();
-        sqlite3_bind_text(raw, 1, book.constData(), static_cast<int>(book.size()), SQLITE_STATIC);
-        sqlite3_bind_int(raw, 2, row.chapter);
-        sqlite3_bind_int(raw, 3, row.verse);
-        sqlite3_bind_text(raw, 4, text.constData(), static_cast<int>(text.size()), SQLITE_STATIC);
-        if (sqlite3_step(raw) != SQLITE_DONE)
+        text = verse.text.toUtf8();
+        sqlite3_bind_text(insert_, 1, name.constData(), static_cast<int>(name.size()), SQLITE_STATIC);
+        sqlite3_bind_int(insert_, 2, verse.chapter);
+        sqlite3_bind_int(insert_, 3, verse.verse);
+        sqlite3_bind_text(insert_, 4, text.constData(), static_cast<int>(text.size()), SQLITE_STATIC);
+        if (sqlite3_step(insert_) != SQLITE_DONE)
             failWithEngineMessage();
-        sqlite3_reset(raw);
+        sqlite3_reset(insert_);
+    }
+}
+
+void EditionWriter::finishTable()
+{
+    if (insert_) {
+        sqlite3_finalize(insert_);
+        insert_ = nullptr;
     }
 }
 
 void EditionWriter::commit()
 {
+    finishTable();
     checkInterrupt();
     const qint64 freePages = number("PRAGMA freelist_count");
     const qint64 pageCount = number("PRAGMA page_count");
@@ -452,6 +463,7 @@ void EditionWriter::compactAfterCommit(qint64 freeBytes)
 
 QString EditionWriter::undo(const FileState& expected)
 {
+    finishTable();
     if (db_ && !sqlite3_get_autocommit(db_))
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     closeConnection();

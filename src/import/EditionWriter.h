@@ -15,15 +15,9 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace import {
-
-struct EditionRow {
-    QString book;
-    int chapter;
-    int verse;
-    QString text;
-};
 
 // Writes edition tables into a scripture file, all in one transaction: committed together or
 // not at all. Until commit() nothing is visible; destroying the writer before then puts the
@@ -43,8 +37,11 @@ public:
     // Takes the file for writing; a running reader holding its lock is reported as such, a
     // damaged file is refused.
     void begin();
-    // Replaces the table as a whole: dropped and made anew with the four columns.
-    void replaceTable(const QString& table, const std::vector<EditionRow>& rows, const BookProgress& onBook);
+    // Replaces the table as a whole: dropped and made anew with the four columns, then filled one
+    // book at a time by writeBook, in the order its rows are to stand.
+    void startTable(const QString& table);
+    // Appends a book's rows under the name `book` to the table last started.
+    void writeBook(const QString& book, const std::vector<SourceVerse>& verses, const BookProgress& onBook);
     // Commits, and gives back the free pages when they are a large share of the file.
     void commit();
     // After commit(): what the user should hear besides success (free space that could not be
@@ -65,6 +62,7 @@ private:
     void refuseForeignWal();
     void open();
     void closeConnection();
+    void finishTable();
     void exec(const char* sql);
     qint64 number(const char* sql);
     [[noreturn]] void failWithEngineMessage();
@@ -95,6 +93,7 @@ private:
     bool walExisted_ = false;
     bool shmExisted_ = false;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr; // the table being written's insert
     bool wal_ = false;
     int autoVacuum_ = 0;
     std::optional<FileState> before_;

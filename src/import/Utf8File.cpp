@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 namespace import {
 
 namespace {
@@ -70,6 +72,43 @@ std::optional<TextPosition> firstInvalidUtf8(QByteArrayView bytes, qsizetype* of
         i += length;
     }
     return std::nullopt;
+}
+
+TextPosition positionOf(QByteArrayView bytes, qsizetype offset)
+{
+    TextPosition position;
+    for (qsizetype i = 0; i < offset && i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == '\n') {
+            ++position.line;
+            position.column = 1;
+        } else if ((byte & 0xC0) != 0x80) {
+            ++position.column;
+        }
+    }
+    return position;
+}
+
+qsizetype firstLongRun(QByteArrayView bytes, char markup, qsizetype longest)
+{
+    const char* const data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype start = 0;
+    while (start < size) {
+        const void* found = std::memchr(data + start, markup, static_cast<size_t>(size - start));
+        const qsizetype end = found ? static_cast<const char*>(found) - data : size;
+        // Only a stretch longer than the bound can hold too much; its white space is no text.
+        if (end - start > longest) {
+            qsizetype text = 0;
+            for (qsizetype i = start; i < end; ++i) {
+                const char c = data[i];
+                if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && ++text > longest)
+                    return start > 0 ? start - 1 : 0;
+            }
+        }
+        start = end + 1;
+    }
+    return -1;
 }
 
 QString utf8Problem(const QString& path, QByteArrayView bytes)

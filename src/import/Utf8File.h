@@ -21,6 +21,14 @@ struct TextPosition {
 // The position of the first byte that does not belong to well-formed UTF-8, or nullopt.
 std::optional<TextPosition> firstInvalidUtf8(QByteArrayView bytes, qsizetype* offset = nullptr);
 
+// Where the byte at `offset` stands.
+TextPosition positionOf(QByteArrayView bytes, qsizetype offset);
+
+// Where the first stretch between two `markup` bytes that holds more than `longest` bytes other
+// than white space starts (the offset of the markup byte before it, or 0), or -1. Text that long with no marker is more than
+// any verse may hold; it is found before any of it is decoded.
+qsizetype firstLongRun(QByteArrayView bytes, char markup, qsizetype longest);
+
 // The file's bytes; throws ImportError naming the file (`what` says which file it is:
 // "mapping file") when it cannot be read.
 QByteArray readFileBytes(const QString& path, const QString& what);

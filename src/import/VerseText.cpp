@@ -65,6 +65,21 @@ constexpr Range joiningRanges[] = {
 
 } // namespace
 
+bool overVerseBound(QStringView text)
+{
+    // A UTF-16 unit is one to three bytes of UTF-8 (a surrogate pair four): count only in doubt.
+    if (text.size() > maxVerseBytes)
+        return true;
+    if (text.size() * 3 <= maxVerseBytes)
+        return false;
+    qsizetype bytes = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : QChar::isSurrogate(u) ? 2 : 3;
+    }
+    return bytes > maxVerseBytes;
+}
+
 bool VerseText::joinsAcrossLineBreaks(char32_t c)
 {
     for (const Range& r : joiningRanges)

@@ -9,6 +9,18 @@
 
 namespace import {
 
+// The most text one verse may hold, in bytes of UTF-8. The longest verses of real editions are a
+// few kilobytes; anything near this is a damaged or hostile source, and refusing it early keeps
+// an import's memory bounded by its largest book.
+inline constexpr qsizetype maxVerseBytes = 1024 * 1024;
+
+// What a stretch of source between two markers may hold besides a verse's text (the marker's
+// name, its number or attributes) before it is refused unread.
+inline constexpr qsizetype markupAllowance = 4096;
+
+// Whether a verse's text is longer than maxVerseBytes in UTF-8.
+bool overVerseBound(QStringView text);
+
 // The plain text of one verse, built while its markup is read: the source's own characters and
 // white space. A left-out element (a note, a cross reference, a title) adds nothing, so no space
 // appears where the source had none: before a danda or a fullwidth comma, between two Chinese or
@@ -20,6 +32,9 @@ public:
     // A line, paragraph or division boundary: a line break, as a line end in the source is.
     void separator() { buffer_ += QLatin1Char('\n'); }
     bool empty() const { return buffer_.isEmpty(); }
+    // Already more UTF-16 units than a verse may have bytes, so surely too long: readers check
+    // this as text comes, before a runaway verse fills memory.
+    bool overBound() const { return buffer_.size() > maxVerseBytes; }
 
     QString finish() const { return finished(buffer_); }
     // Runs of white space become one space and the ends are trimmed; a run holding a line break

@@ -16,9 +16,9 @@ namespace importwindow {
 
 // Reads what a source is (import::inspectSource) on a worker thread: a whole Bible takes a
 // second or more, and the window must stay responsive meanwhile. One inspection runs at a time;
-// a request made while one runs waits, and only the newest waiting request is kept. The source
-// read stays in memory for the next request about the same source, so that changing the book
-// names does not read it again.
+// a request made while one runs waits, and only the newest waiting request is kept. Each
+// inspection reads its source again (changing the book names too): an inspection keeps only
+// counts and first verses, never a whole Bible.
 class SourceInspector : public QObject {
     Q_OBJECT
 public:

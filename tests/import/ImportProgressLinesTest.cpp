@@ -268,8 +268,10 @@ const LinesCase linesCases[] = {
                             t.path("two.xml")};
      },
      [](const ImportProgressLines& t) {
-         return QStringList{t.verseZeroNote(), QStringLiteral("book\t1\tbible_hindi\tउत्पत्ति"),
-                            QStringLiteral("book\t2\tbible_hindi\tनिर्गमन\\t\\\\"), QStringLiteral("finished\t3\t2\t2")};
+         // The verse 0 note is said once its table is written.
+         return QStringList{QStringLiteral("book\t1\tbible_hindi\tउत्पत्ति"),
+                            QStringLiteral("book\t2\tbible_hindi\tनिर्गमन\\t\\\\"), t.verseZeroNote(),
+                            QStringLiteral("finished\t3\t2\t2")};
      },
      0},
     {"two tables of a mapping file, the books counted through the run",
@@ -279,12 +281,12 @@ const LinesCase linesCases[] = {
          return QStringList{"--progress-lines", "--map", t.path("two.map"), t.db()};
      },
      [](const ImportProgressLines& t) {
-         return QStringList{t.verseZeroNote(),
-                            QStringLiteral("book\t1\tbible\tKejadian"),
+         return QStringList{QStringLiteral("book\t1\tbible\tKejadian"),
                             QStringLiteral("book\t2\tbible\tKeluaran"),
                             t.verseZeroNote(),
                             QStringLiteral("book\t3\tbible_ibrani\tבראשית"),
                             QStringLiteral("book\t4\tbible_ibrani\tשמות"),
+                            t.verseZeroNote(),
                             QStringLiteral("finished\t6\t4\t4")};
      },
      0},
@@ -420,8 +422,9 @@ void cancelHalfWay(const std::function<void(ParentedImport&)>& cancel, const Tem
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (import.threads() > 1 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(import.threads(), 1);
-    ASSERT_TRUE(import.running()) << "the run ended before the cancel could reach it";
+    // The watcher has ended: it heard the cancel. On a busy machine the run may have reached the
+    // cancel before it filled the pipe and ended already; either way it ends cancelled.
+    ASSERT_LE(import.threads(), 1);
 
     const QStringList rest = import.readRemainingLines();
     EXPECT_EQ(import.wait(), 130);

@@ -341,6 +341,23 @@ TEST_F(ModuleFileImport, EncryptedAndBrokenModulesAreRefusedAndNothingIsWritten)
              makeBibleTable(path, "id", {{1, 1, 1, std::string("satu")}, {1, 1, 1, std::string("dua")}});
          },
          "Gen 1:1 appears twice"},
+        // Over a verse's bound: refused before the row is made UTF-16, or once its markup is gone.
+        {"a runaway verse", "runaway.SQLite3",
+         [](const std::string& path) {
+             makeDatabase(path, myBibleSchema,
+                          {{"INSERT INTO verses VALUES (?1, ?2, ?3, ?4)",
+                            {{10, 1, 1, std::string("आदि")}, {10, 1, 2, std::string(2 * 1024 * 1024, 'a')}}}});
+         },
+         "runaway.SQLite3: book 10, 1:2: the verse holds more than 1 MB of text; a verse holds at most 1 MB"},
+        {"a verse over the bound in Devanagari pieces", "pieces.bbl.mybible",
+         [](const std::string& path) {
+             std::string verse;
+             for (int i = 0; i < 2; ++i) // two stretches of 200,000 letters, 600,000 bytes each
+                 for (int k = 0; k < 200000; ++k)
+                     verse += i == 0 || k > 0 ? "क" : "<CL>क";
+             makeBibleTable(path, "hi", {{1, 1, 1, verse}});
+         },
+         "pieces.bbl.mybible: book 1, 1:1: Gen 1:1 holds more than 1 MB of text"},
         {"changes waiting in a -wal", "waiting.SQLite3",
          [](const std::string& path) {
              makeMyBible(path);

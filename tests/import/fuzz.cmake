@@ -15,6 +15,7 @@ if(PUSTAKORA_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     ${PROJECT_SOURCE_DIR}/src/import/ScriptureText.cpp
     ${PROJECT_SOURCE_DIR}/src/import/Utf8File.cpp
     ${PROJECT_SOURCE_DIR}/src/import/VerseText.cpp
+    ${PROJECT_SOURCE_DIR}/src/import/sources/BookFolder.cpp
     ${PROJECT_SOURCE_DIR}/src/import/sources/XmlDocument.cpp)
 
   add_executable(usfm_fuzz ${CMAKE_CURRENT_LIST_DIR}/fuzz/UsfmFuzz.cpp

@@ -441,13 +441,13 @@ TEST_F(ImportWindowFlow, OnlyTheNewestInspectionIsAnsweredAndItsReadingIsToldOnT
     // The Hindi folder's two books were told as they were read.
     EXPECT_GE(reading.size(), 2) << reading.join(u',').toStdString();
 
-    // The same source again with other names is answered from what was read: nothing is told.
-    reading.clear();
+    // The same source again with other names: the answer names the books anew.
     request.bookNames = QStringLiteral("de");
     inspector.inspect(request);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == 2; }, 30000));
-    EXPECT_TRUE(reading.isEmpty()) << reading.join(u',').toStdString();
     EXPECT_EQ(answers.back().namesFrom, QStringLiteral("de"));
+    ASSERT_FALSE(answers.back().books.empty());
+    EXPECT_EQ(answers.back().books.front().name, QStringLiteral("1. Mose"));
 
     // Chosen anew after it changed, it is read again.
     writeFile(path("hindi usfm/02-EXO.usfm"), "\\id EXO\n\\c 1\n\\p\n\\v 1 इस्राएल के पुत्रों के नाम ये हैं।\n"

@@ -14,6 +14,9 @@ namespace import {
 
 void watchStandardInputForCancel()
 {
+    // Reading std::cin flushes what it is tied to, std::cout: were the run's output waiting on a
+    // full pipe, the watcher would wait behind it and never hear the cancel.
+    std::cin.tie(nullptr);
     // Detached: it spends its life blocked in a read, and the process may end under it.
     std::thread([] {
         std::string line;

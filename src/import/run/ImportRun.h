@@ -34,7 +34,8 @@ struct ImportResult {
     QStringList writerNotes;
 };
 
-// Writes every request's table into `database` in one transaction, all or nothing. Throws
+// Writes every request's table into `database` in one transaction, all or nothing, each book as
+// soon as it is read (a source named by several requests is read once and kept for them). Throws
 // ImportError or Interrupted with the file put back; failureOutcome() then says whether it was.
 // The command line and the import window both run imports through this one function.
 ImportResult importTables(const QString& database, const std::vector<TableRequest>& requests,

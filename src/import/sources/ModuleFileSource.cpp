@@ -8,6 +8,7 @@
 #include "import/ImportError.h"
 #include "import/Interrupt.h"
 #include "import/Utf8File.h"
+#include "import/VerseText.h"
 #include "import/sources/ModuleMarkup.h"
 #include "store/Connection.h"
 
@@ -200,13 +201,18 @@ ModuleFileKind kindOf(const ModuleDatabase& db)
 
 class ModuleReader {
 public:
-    ModuleReader(const QString& path, const BookProgress& onBook) : db_(path), onBook_(onBook) {}
+    ModuleReader(const QString& path, ScriptureText& text, const BookProgress& onBook)
+        : db_(path), onBook_(onBook), text_(text)
+    {
+    }
 
-    ScriptureText read(ModuleFileKind* kindRead)
+    void read(ModuleFileKind* kindRead)
     {
         const ModuleFileKind kind = kindOf(db_);
         if (kindRead)
             *kindRead = kind;
+        // Rows come by book number, and both apps number the 66 in canonical order.
+        text_.booksToCome = std::vector<int>();
         if (kind == ModuleFileKind::MyBible) {
             if (!db_.columns("info").isEmpty())
                 text_.language = db_.firstText("SELECT value FROM info WHERE name = 'language'");
@@ -218,7 +224,6 @@ public:
                 text_.language = db_.firstText("SELECT Language FROM Details");
             readVerses(kind, "SELECT Book, Chapter, Verse, Scripture FROM Bible ORDER BY Book, Chapter, Verse");
         }
-        return std::move(text_);
     }
 
 private:
@@ -233,6 +238,10 @@ private:
         }
         if (rc != SQLITE_DONE)
             db_.failWithEngineMessage();
+        // All of them now, before the first book is handed over: the names are chosen from them.
+        for (const auto& [number, name] : ownNames_)
+            if (const int canon = canonIndexOfMyBibleNumber(number); canon >= 0)
+                text_.ownBookNames[canon] = name;
     }
 
     void readVerses(ModuleFileKind kind, const char* sql)
@@ -265,6 +274,10 @@ private:
                 fail(QStringLiteral("%1: the verse is not UTF-8 text; an encrypted module's verses look like this, and "
                                     "pustakora-import reads unencrypted modules only")
                          .arg(where));
+            // A runaway row is refused before it is made UTF-16: a stretch with no markup in it
+            // (RTF's control words start with a backslash, the other apps' tags with '<').
+            if (firstLongRun(stored, kind == ModuleFileKind::ESword ? '\\' : '<', maxVerseBytes + markupAllowance) >= 0)
+                fail(QStringLiteral("%1: %2").arg(where, verseTooLongMessage(QStringLiteral("the verse"))));
             const QString source = QString::fromUtf8(stored);
             QString problem;
             const std::optional<QString> verseText = kind == ModuleFileKind::MyBible   ? myBibleVerseText(source, &problem)
@@ -295,14 +308,12 @@ private:
         }
         if (onBook_)
             onBook_(englishName);
-        if (canon >= 0 && ownNames_.count(number))
-            text_.ownBookNames[canon] = ownNames_.at(number);
         return addBook(text_, id, canon, englishName, where);
     }
 
     ModuleDatabase db_;
     const BookProgress& onBook_;
-    ScriptureText text_;
+    ScriptureText& text_;
     std::map<int, QString> ownNames_;
 };
 
@@ -331,9 +342,9 @@ ModuleFileKind moduleFileKindOf(const QString& path)
     return kindOf(ModuleDatabase(path));
 }
 
-ScriptureText readModuleFile(const QString& path, const BookProgress& onBook, ModuleFileKind* kind)
+void readModuleFile(const QString& path, ScriptureText& text, const BookProgress& onBook, ModuleFileKind* kind)
 {
-    return ModuleReader(path, onBook).read(kind);
+    ModuleReader(path, text, onBook).read(kind);
 }
 
 } // namespace import

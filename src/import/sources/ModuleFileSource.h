@@ -33,7 +33,7 @@ ModuleFileKind moduleFileKindOf(const QString& path);
 
 // The whole module, opened read-only with SQLite's defences for files from elsewhere; nothing is
 // written beside it. Books numbered outside the 66 are kept under their own names.
-// `kind`, if given, hears which app's module it was.
-ScriptureText readModuleFile(const QString& path, const BookProgress& onBook, ModuleFileKind* kind = nullptr);
+// `kind`, if given, hears which app's module it was. The books go into `text` (and on to its sink).
+void readModuleFile(const QString& path, ScriptureText& text, const BookProgress& onBook, ModuleFileKind* kind = nullptr);
 
 } // namespace import

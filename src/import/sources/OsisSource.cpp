@@ -77,9 +77,12 @@ void endElement(QStringView name, VerseText& text)
 
 class OsisReader {
 public:
-    OsisReader(const XmlDocument& document, const BookProgress& onBook) : cursor_(document), onBook_(onBook) {}
+    OsisReader(const XmlDocument& document, ScriptureText& text, const BookProgress& onBook)
+        : cursor_(document), onBook_(onBook), text_(text)
+    {
+    }
 
-    ScriptureText read()
+    void read()
     {
         QXmlStreamReader& xml = cursor_.reader();
         while (!xml.atEnd()) {
@@ -89,16 +92,22 @@ public:
             else if (xml.isEndElement())
                 end();
             else if (xml.isCharacters() && inVerse())
-                verseText_.append(xml.text());
+                appendText(xml.text());
         }
         cursor_.checkWellFormed();
         if (inVerse())
             cursor_.failHere(QStringLiteral("verse %1 is never closed").arg(openId_));
-        return std::move(text_);
     }
 
 private:
     bool inVerse() const { return !openId_.isEmpty(); }
+
+    void appendText(QStringView text)
+    {
+        verseText_.append(text);
+        if (verseText_.overBound())
+            fail(QStringLiteral("%1: %2").arg(openWhere_, verseTooLongMessage(openId_)));
+    }
 
     void start()
     {
@@ -174,7 +183,7 @@ private:
 
     XmlCursor cursor_;
     const BookProgress& onBook_;
-    ScriptureText text_;
+    ScriptureText& text_;
     SourceBook* book_ = nullptr;
     QString openId_;
     QString openWhere_;
@@ -254,11 +263,44 @@ std::optional<Tag> readTag(QStringView text, qsizetype at)
     return std::nullopt;
 }
 
+std::vector<int> osisBooksToCome(const XmlDocument& document)
+{
+    std::vector<int> books;
+    XmlCursor cursor(document);
+    QXmlStreamReader& xml = cursor.reader();
+    QString last;
+    // A document that is not well-formed stops here where it stops the reader too: no book past
+    // that point is handed over.
+    while (!xml.atEnd() && !xml.hasError()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("verse"))
+            continue;
+        const std::optional<OsisRef> ref = parseOsisRef(xml.attributes().value(QLatin1String("osisID")));
+        if (!ref || ref->book == last)
+            continue;
+        last = ref->book;
+        if (const int canon = canonIndexOfOsisId(ref->book); canon >= 0)
+            books.push_back(canon);
+    }
+    return books;
+}
+
 } // namespace
+
+void readOsis(const XmlDocument& document, ScriptureText& text, const BookProgress& onBook)
+{
+    // Books may come in any order; knowing which come lets the run hold back only those that come
+    // early, for one parse of the file without its text.
+    if (text.sink && text.canonicalOrderWanted && !text.booksToCome)
+        text.booksToCome = osisBooksToCome(document);
+    OsisReader(document, text, onBook).read();
+}
 
 ScriptureText readOsis(const XmlDocument& document, const BookProgress& onBook)
 {
-    return OsisReader(document, onBook).read();
+    ScriptureText text;
+    readOsis(document, text, onBook);
+    return text;
 }
 
 std::optional<QString> osisEntryText(QStringView entry, QString* problem)

@@ -16,6 +16,8 @@ namespace import {
 // OSIS: verses as containers (<verse osisID>) or milestones (<verse sID/> .. <verse eID/>);
 // notes, titles and speaker labels left out. A verse that covers a range ("Ps.23.3 Ps.23.4")
 // is one row under its first verse. A book name OSIS does not know is refused.
+// The books go into `text` (and on to its sink).
+void readOsis(const XmlDocument& document, ScriptureText& text, const BookProgress& onBook);
 ScriptureText readOsis(const XmlDocument& document, const BookProgress& onBook);
 
 // The text of one verse as a SWORD module made from OSIS stores it (a fragment, its containers

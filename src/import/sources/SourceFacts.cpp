@@ -7,25 +7,90 @@
 #include "import/BookNames.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace import {
+
+namespace {
+
+// Keeps of each book only its counts and its first verse.
+class FactsSink final : public BookSink {
+public:
+    struct Seen {
+        SourceFacts::Book facts;
+        int canonIndex;
+        SourceVerse first;
+    };
+
+    FactsSink(const TableRequest& request, SourceFacts& facts) : request_(request), facts_(facts) {}
+
+    void begin(const ScriptureText& source) override { chooseNames(source); }
+
+    void take(const ScriptureText& source, SourceBook&& book) override
+    {
+        chooseNames(source);
+        if (book.verses.empty())
+            return;
+        if (!request_.allBooks && book.canonIndex < 0) {
+            ++facts_.booksLeftOut;
+            return;
+        }
+        Seen seen{{book.osisId, bookNameFor(*names_, book), 0, 0}, book.canonIndex, book.verses.front()};
+        int lastChapter = 0;
+        for (const SourceVerse& verse : book.verses) {
+            if (verse.chapter != lastChapter) {
+                ++seen.facts.chapters;
+                lastChapter = verse.chapter;
+            }
+            ++seen.facts.verses;
+        }
+        seen_.push_back(std::move(seen));
+    }
+
+    void chooseNames(const ScriptureText& source)
+    {
+        if (names_)
+            return;
+        names_ = chooseBookNames(request_, source, [&](const QString& note) {
+            // "Book names:" says where the names came from.
+            if (note != namesTakenNote(request_.table, source.ownBookNamesFrom))
+                say(note);
+        });
+    }
+
+    const BookNames& names() const { return *names_; }
+    std::vector<Seen>& seen() { return seen_; }
+
+    void say(QString note)
+    {
+        // The notes name the table first; an inspection may have none.
+        if (request_.table.isEmpty() && note.startsWith(QLatin1String(": ")))
+            note.remove(0, 2);
+        facts_.warnings << note;
+    }
+
+private:
+    const TableRequest& request_;
+    SourceFacts& facts_;
+    std::optional<BookNames> names_;
+    std::vector<Seen> seen_;
+};
+
+} // namespace
 
 SourceFacts inspectSource(SourceReader& reader, const TableRequest& request)
 {
     SourceFacts facts;
     facts.source = request.source;
-    const ScriptureText& text = reader.read(request.source);
+    FactsSink sink(request, facts);
+    ScriptureText text;
+    text.sink = &sink;
+    reader.stream(request.source, text);
+    sink.chooseNames(text);
+    const BookNames& names = sink.names();
     facts.format = reader.formatOf(request.source);
     facts.language = text.language;
-    const BookNames names = chooseBookNames(request, text, [&](QString note) {
-        // "Book names:" says where the names came from.
-        if (note == namesTakenNote(request.table, text.ownBookNamesFrom))
-            return;
-        // The notes name the table first; an inspection may have none.
-        if (request.table.isEmpty() && note.startsWith(QLatin1String(": ")))
-            note.remove(0, 2);
-        facts.warnings << note;
-    });
     if (!request.bookNames.isEmpty())
         facts.namesFrom = request.bookNames;
     else if (names.sourceNames)
@@ -37,35 +102,20 @@ SourceFacts inspectSource(SourceReader& reader, const TableRequest& request)
 
     // The books an import writes, in its order: the 66 in canonical order, or with --all-books
     // every book in the source's order.
-    std::vector<const SourceBook*> books;
-    for (const SourceBook& book : text.books) {
-        if (book.verses.empty())
-            continue;
-        if (request.allBooks || book.canonIndex >= 0)
-            books.push_back(&book);
-        else
-            ++facts.booksLeftOut;
-    }
+    std::vector<FactsSink::Seen>& books = sink.seen();
     if (!request.allBooks)
         std::stable_sort(books.begin(), books.end(),
-                         [](const SourceBook* a, const SourceBook* b) { return a->canonIndex < b->canonIndex; });
-
-    for (const SourceBook* book : books) {
-        SourceFacts::Book found{book->osisId, bookNameFor(names, *book), 0, 0};
-        int lastChapter = 0;
-        for (const SourceVerse& verse : book->verses) {
-            if (verse.chapter != lastChapter) {
-                ++found.chapters;
-                lastChapter = verse.chapter;
-            }
-            ++found.verses;
-        }
-        facts.chapters += found.chapters;
-        facts.verses += found.verses;
-        facts.books.push_back(found);
+                         [](const auto& a, const auto& b) { return a.canonIndex < b.canonIndex; });
+    std::vector<int> written;
+    for (const FactsSink::Seen& book : books) {
+        facts.chapters += book.facts.chapters;
+        facts.verses += book.facts.verses;
+        facts.books.push_back(book.facts);
+        written.push_back(book.canonIndex);
     }
+    sayNotesOnMissingNames(names, written, [&](const QString& note) { sink.say(note); });
     if (!books.empty()) {
-        const SourceVerse& first = books.front()->verses.front();
+        const SourceVerse& first = books.front().first;
         facts.firstReference = QStringLiteral("%1 %2:%3").arg(facts.books.front().name).arg(first.chapter).arg(first.verse);
         facts.firstText = first.text;
     }

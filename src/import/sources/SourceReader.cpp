@@ -34,34 +34,61 @@ const ScriptureText& SourceReader::read(const QString& name)
     const auto found = read_.find(name);
     if (found != read_.end())
         return found->second;
+    ScriptureText text;
+    readInto(name, text);
+    return read_.emplace(name, std::move(text)).first->second;
+}
+
+void SourceReader::stream(const QString& name, ScriptureText& text)
+{
+    const auto found = read_.find(name);
+    if (found == read_.end()) {
+        readInto(name, text);
+        return;
+    }
+    // Read whole before: handed over from what was kept.
+    const ScriptureText& kept = found->second;
+    text.language = kept.language;
+    text.ownBookNames = kept.ownBookNames;
+    text.verseZeroTextsLeftOut = kept.verseZeroTextsLeftOut;
+    std::vector<int> toCome;
+    for (const SourceBook& book : kept.books)
+        if (book.canonIndex >= 0)
+            toCome.push_back(book.canonIndex);
+    text.booksToCome = std::move(toCome);
+    for (const SourceBook& book : kept.books)
+        addFinishedBook(text, SourceBook(book));
+}
+
+void SourceReader::readInto(const QString& name, ScriptureText& text)
+{
     auto onBook = [&](const QString& book) { onBook_(name, book); };
     const QFileInfo info(name);
-    ScriptureText text;
     QString format;
     if (info.isDir() && holdsUsxBooks(name)) {
-        text = readUsx(name, onBook);
+        readUsx(name, text, onBook);
         format = QStringLiteral("USX (a folder of books)");
     } else if (info.isDir()) {
-        text = readUsfm(name, onBook);
+        readUsfm(name, text, onBook);
         format = QStringLiteral("USFM (a folder of books)");
     } else if (info.isFile() && startsAsZip(name)) {
-        text = readZip(name, QString(), onBook, &format);
+        readZip(name, QString(), text, onBook, &format);
     } else if (info.isFile() && isUsfmFile(name)) {
-        text = readUsfm(name, onBook);
+        readUsfm(name, text, onBook);
         format = QStringLiteral("USFM (one book)");
     } else if (info.isFile() && isModuleFile(name)) {
         ModuleFileKind kind;
-        text = readModuleFile(name, onBook, &kind);
+        readModuleFile(name, text, onBook, &kind);
         format = moduleFileKindName(kind);
     } else if (info.exists()) {
         const XmlDocument document = loadXmlDocument(name);
         switch (xmlKindOf(document)) {
         case XmlKind::Osis:
-            text = readOsis(document, onBook);
+            readOsis(document, text, onBook);
             format = QStringLiteral("OSIS XML");
             break;
         case XmlKind::Zefania:
-            text = readZefania(document, onBook);
+            readZefania(document, text, onBook);
             format = QStringLiteral("Zefania XML");
             break;
         case XmlKind::Usx:
@@ -70,17 +97,18 @@ const ScriptureText& SourceReader::read(const QString& name)
             break;
         }
     } else if (const std::optional<ZipModuleChoice> choice = zipModuleChoice(name)) {
-        text = readZip(choice->zip, choice->module, onBook, &format);
+        readZip(choice->zip, choice->module, text, onBook, &format);
     } else if (sword().hasModule(name)) {
-        text = sword().read(name, onBook);
+        sword().read(name, text, onBook);
         format = QStringLiteral("SWORD module");
     } else {
         fail(QStringLiteral("no SWORD module, file or folder named %1 (pustakora-import --list shows the installed "
                             "modules)")
                  .arg(name));
     }
+    // The last book is finished only when its source is.
+    handOverBooks(text);
     formats_[name] = format;
-    return read_.emplace(name, std::move(text)).first->second;
 }
 
 QString SourceReader::formatOf(const QString& name) const

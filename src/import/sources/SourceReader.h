@@ -27,12 +27,17 @@ public:
     SourceReader(const SourceReader&) = delete;
     SourceReader& operator=(const SourceReader&) = delete;
 
+    // Reads the whole source and keeps it, for a source that fills several tables.
     const ScriptureText& read(const QString& name);
+    // Reads the source book by book into `text`, whose sink hears each finished book; nothing
+    // is kept (a source kept by read() is handed over from what was kept).
+    void stream(const QString& name, ScriptureText& text);
     // What kind of source a name that was read is ("USX (a folder of books)", "MyBible module").
     QString formatOf(const QString& name) const;
 
 private:
     SwordSource& sword();
+    void readInto(const QString& name, ScriptureText& text);
 
     std::function<void(const QString&, const QString&)> onBook_;
     std::unique_ptr<SwordSource> sword_;

@@ -7,6 +7,8 @@
 #include "import/Canon.h"
 #include "import/ImportError.h"
 #include "import/Interrupt.h"
+#include "import/SwordLocales.h"
+#include "import/Utf8File.h"
 #include "import/VerseText.h"
 #include "import/sources/OsisSource.h"
 
@@ -21,6 +23,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <thread>
 #include <vector>
 #include <cstring>
@@ -267,7 +270,8 @@ public:
         module_.getRawEntry();
     }
 
-    void read(int fromBook, int toBook, std::vector<SourceBook>& out, const BookProgress& onBook,
+    // Each book, with verses or none, goes to `deliver` when it is read.
+    void read(int fromBook, int toBook, const std::function<void(SourceBook&&)>& deliver, const BookProgress& onBook,
               const std::atomic<bool>& cancelled)
     {
         for (int b = fromBook; b < toBook; ++b) {
@@ -309,8 +313,8 @@ public:
                 }
                 previous.clear();
             }
-            if (!target.verses.empty())
-                out.push_back(std::move(target));
+            // An empty book too: whoever puts books in order then knows it is not still to come.
+            deliver(std::move(target));
         }
     }
 
@@ -318,8 +322,18 @@ private:
     template <typename Where>
     QString text(const char* raw, Where&& where)
     {
-        if (!osis_)
-            return VerseText::finished(toQString(module_.renderText().c_str()));
+        // A runaway entry is refused before it is made UTF-16: a stretch of text with no tag in it
+        // (stored OSIS), or rendered text with more than a verse's worth besides white space.
+        auto refuseLong = [&](QByteArrayView bytes, char markup) {
+            if (firstLongRun(bytes, markup, maxVerseBytes + markupAllowance) >= 0)
+                fail(QStringLiteral("%1: %2").arg(where(), verseTooLongMessage(QStringLiteral("the entry"))));
+        };
+        if (!osis_) {
+            const sword::SWBuf rendered = module_.renderText();
+            refuseLong(QByteArrayView(rendered.c_str(), rendered.length()), '\0');
+            return VerseText::finished(toQString(rendered.c_str()));
+        }
+        refuseLong(QByteArrayView(raw, static_cast<qsizetype>(std::strlen(raw))), '<');
         QString problem;
         const std::optional<QString> text = osisEntryText(restoreLostSpaces(toQString(raw)), &problem);
         if (!text)
@@ -361,11 +375,18 @@ private:
 
 } // namespace
 
-ScriptureText SwordSource::read(const QString& name, const BookProgress& onBook)
+void SwordSource::read(const QString& name, ScriptureText& text, const BookProgress& onBook)
 {
     sword::SWModule* module = bibleModule(*manager_, name);
     BookReader first(*module, name);
     const sword::VersificationMgr::System& system = first.system();
+    // Known before the first book, as the book names are chosen from it.
+    text.language = toQString(module->getLanguage());
+    // The names are chosen now, on this thread alone: SWORD's locale manager (which the choice may
+    // set up anew and whose translations it caches) is shared with the second reader below.
+    swordLocaleNames();
+    if (text.sink)
+        text.sink->begin(text);
 
     // Rendering is nearly all of the work, and SWORD's filters run on one module instance at a
     // time: a second instance, of a manager of its own, renders the second half of the verses
@@ -397,7 +418,18 @@ ScriptureText SwordSource::read(const QString& name, const BookProgress& onBook)
         second->touch(books - 1);
     }
 
-    std::vector<SourceBook> firstBooks;
+    if (text.sink && text.canonicalOrderWanted) {
+        // Every book of the versification is handed over, empty or not; some versifications put
+        // books of the 66 out of canonical order (the general letters before Romans).
+        std::vector<int> toCome;
+        for (int b = 0; b < books; ++b)
+            if (const int canon = canonIndexOfOsisId(toQString(system.getBook(b)->getOSISName())); canon >= 0)
+                toCome.push_back(canon);
+        text.booksToCome = std::move(toCome);
+    }
+
+    // The first half goes on as it is read; the second half is held until the first is done,
+    // so that the books stay in the module's order.
     std::vector<SourceBook> secondBooks;
     std::atomic<bool> cancelled = false;
     std::exception_ptr secondError;
@@ -405,13 +437,15 @@ ScriptureText SwordSource::read(const QString& name, const BookProgress& onBook)
     if (second)
         worker = std::thread([&] {
             try {
-                second->read(split, books, secondBooks, {}, cancelled);
+                second->read(
+                    split, books, [&](SourceBook&& book) { secondBooks.push_back(std::move(book)); }, {}, cancelled);
             } catch (...) {
                 secondError = std::current_exception();
             }
         });
     try {
-        first.read(0, split, firstBooks, onBook, cancelled);
+        first.read(
+            0, split, [&](SourceBook&& book) { addFinishedBook(text, std::move(book)); }, onBook, cancelled);
     } catch (...) {
         cancelled = true;
         if (worker.joinable())
@@ -423,13 +457,9 @@ ScriptureText SwordSource::read(const QString& name, const BookProgress& onBook)
     if (secondError)
         std::rethrow_exception(secondError);
 
-    ScriptureText text;
-    text.language = toQString(module->getLanguage());
-    text.verseZeroTextsLeftOut = first.verseZeroTextsLeftOut() + (second ? second->verseZeroTextsLeftOut() : 0);
-    text.books = std::move(firstBooks);
+    text.verseZeroTextsLeftOut += first.verseZeroTextsLeftOut() + (second ? second->verseZeroTextsLeftOut() : 0);
     for (SourceBook& book : secondBooks)
-        text.books.push_back(std::move(book));
-    return text;
+        addFinishedBook(text, std::move(book));
 }
 
 } // namespace import

@@ -40,8 +40,9 @@ public:
 
     std::vector<ModuleInfo> bibleModules();
     bool hasModule(const QString& name);
-    // Every verse of every book of the module; the callback hears each book as it starts.
-    ScriptureText read(const QString& name, const BookProgress& onBook);
+    // Every verse of every book of the module, into `text` (and on to its sink); the callback
+    // hears each book as it starts.
+    void read(const QString& name, ScriptureText& text, const BookProgress& onBook);
 
 private:
     QString folder_;

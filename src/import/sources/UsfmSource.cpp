@@ -9,6 +9,7 @@
 #include "import/Interrupt.h"
 #include "import/Utf8File.h"
 #include "import/VerseText.h"
+#include "import/sources/BookFolder.h"
 #include "import/sources/MarkupNames.h"
 #include "import/sources/UsfmMarkers.h"
 #include "import/sources/UsfmStyles.h"
@@ -86,6 +87,17 @@ public:
 
     void read(const QByteArray& bytes)
     {
+        // A runaway line is refused before it is decoded: 500 MB of UTF-8 would be 1 GB of UTF-16.
+        if (!bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF")) {
+            if (const qsizetype at = firstLongRun(bytes, '\\', maxVerseBytes + markupAllowance); at >= 0) {
+                const TextPosition position = positionOf(bytes, at);
+                fail(QStringLiteral("%1:%2:%3: %4")
+                         .arg(name_)
+                         .arg(position.line)
+                         .arg(position.column)
+                         .arg(verseTooLongMessage(QStringLiteral("the text from here to the next marker"))));
+            }
+        }
         source_ = usfmText(name_, bytes);
         if (source_.startsWith(QChar(0xFEFF))) {
             source_.remove(0, 1);
@@ -315,6 +327,8 @@ private:
             else
                 verseText_ += c;
         }
+        if (verseText_.size() > maxVerseBytes)
+            failAt(verseAt_, verseTooLongMessage(QStringLiteral("%1 %2:%3").arg(osisId_).arg(chapter_).arg(verse_)));
     }
 
     void startBook(qsizetype at)
@@ -390,6 +404,9 @@ private:
     qsizetype sidebarAt_ = 0;
 };
 
+// Enough of a file's start to find its \id line after a comment or two.
+constexpr qint64 headBytes = 64 * 1024;
+
 bool hasUsfmName(const QString& name)
 {
     return name.endsWith(QLatin1String(".usfm"), Qt::CaseInsensitive)
@@ -423,7 +440,38 @@ void readUsfmBook(const QString& name, const QByteArray& bytes, ScriptureText& t
     UsfmBook(name, text, onBook).read(bytes);
 }
 
-ScriptureText readUsfm(const QString& path, const BookProgress& onBook)
+std::optional<int> usfmBookOfHead(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.read(headBytes);
+    QString head;
+    if (bytes.startsWith("\xFF\xFE"))
+        head = QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2));
+    else if (bytes.startsWith("\xFE\xFF"))
+        head = QStringDecoder(QStringConverter::Utf16BE).decode(bytes.mid(2));
+    else
+        head = QString::fromUtf8(bytes);
+    // The first marker that is \id; its code ends at white space. A head that ends inside the code
+    // tells nothing.
+    for (qsizetype at = head.indexOf(QLatin1String("\\id")); at >= 0; at = head.indexOf(QLatin1String("\\id"), at + 1)) {
+        qsizetype i = at + 3;
+        if (i >= head.size() || !isUsfmSpace(head[i]))
+            continue;
+        while (i < head.size() && isUsfmSpace(head[i]))
+            ++i;
+        const qsizetype start = i;
+        while (i < head.size() && !isUsfmSpace(head[i]) && head[i] != QLatin1Char('\\'))
+            ++i;
+        if (i >= head.size())
+            return std::nullopt;
+        return usfm::bookOfCode(QStringView(head).mid(start, i - start)).canonIndex;
+    }
+    return std::nullopt;
+}
+
+void readUsfm(const QString& path, ScriptureText& text, const BookProgress& onBook)
 {
     QStringList files;
     const QFileInfo info(path);
@@ -434,15 +482,16 @@ ScriptureText readUsfm(const QString& path, const BookProgress& onBook)
                 files << dir.filePath(name);
         if (files.isEmpty())
             fail(QStringLiteral("folder %1 holds no USFM files (*.usfm, *.sfm)").arg(path));
+        if (text.canonicalOrderWanted)
+            files = inCanonicalOrder(files, text, usfmBookOfHead);
     } else {
         files << path;
     }
-
-    ScriptureText text;
-    for (const QString& file : files)
+    for (const QString& file : files) {
         readUsfmBook(file, readFileBytes(file, QString()), text, onBook);
-    // Files come in name order; the books' canonical order is restored when rows are made.
-    return text;
+        // One book a file: it is finished with its file.
+        handOverBooks(text);
+    }
 }
 
 } // namespace import

@@ -7,11 +7,14 @@
 #include "import/ImportError.h"
 #include "import/Interrupt.h"
 #include "import/VerseText.h"
+#include "import/sources/BookFolder.h"
 #include "import/sources/MarkupNames.h"
 #include "import/sources/UsfmStyles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
 namespace import {
 
@@ -47,7 +50,7 @@ public:
             else if (xml.isEndElement())
                 end();
             else if (xml.isCharacters() && inVerse_ && collecting_ && !dropping_)
-                verseText_.append(xml.text());
+                appendText(xml.text());
         }
         cursor_.checkWellFormed();
         finishVerse();
@@ -104,6 +107,14 @@ private:
         } else if (isTablePart(name)) {
             separator();
         }
+    }
+
+    void appendText(QStringView text)
+    {
+        verseText_.append(text);
+        if (verseText_.overBound())
+            fail(QStringLiteral("%1: %2").arg(
+                verseWhere_, verseTooLongMessage(QStringLiteral("%1 %2:%3").arg(osisId_).arg(chapter_).arg(verse_))));
     }
 
     void separator()
@@ -251,21 +262,38 @@ void readUsxBook(const XmlDocument& document, ScriptureText& text, const BookPro
     UsxBook(document, text, onBook).read();
 }
 
-ScriptureText readUsx(const QString& path, const BookProgress& onBook)
+std::optional<int> usxBookOfHead(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The <book> element comes first in a USX file; its head is enough to find it.
+    QXmlStreamReader xml(file.read(64 * 1024));
+    while (!xml.atEnd() && !xml.hasError()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("book"))
+            return usfm::bookOfCode(xml.attributes().value(QLatin1String("code"))).canonIndex;
+    }
+    return std::nullopt;
+}
+
+void readUsx(const QString& path, ScriptureText& text, const BookProgress& onBook)
 {
     QStringList files;
     if (QFileInfo(path).isDir()) {
         files = usxFilesIn(path);
         if (files.isEmpty())
             fail(QStringLiteral("folder %1 holds no USX files (*.usx)").arg(path));
+        if (text.canonicalOrderWanted)
+            files = inCanonicalOrder(files, text, usxBookOfHead);
     } else {
         files << path;
     }
-    ScriptureText text;
-    for (const QString& file : files)
+    for (const QString& file : files) {
         readUsxBook(loadXmlDocument(file), text, onBook);
-    // Files come in name order; the books' canonical order is restored when rows are made.
-    return text;
+        // One book a file: it is finished with its file.
+        handOverBooks(text);
+    }
 }
 
 } // namespace import

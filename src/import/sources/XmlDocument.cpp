@@ -5,7 +5,9 @@
 #include "import/sources/XmlDocument.h"
 
 #include "import/ImportError.h"
+#include "import/ScriptureText.h"
 #include "import/Utf8File.h"
+#include "import/VerseText.h"
 
 #include <QRegularExpression>
 
@@ -58,6 +60,16 @@ XmlDocument loadXmlDocument(const QString& path)
         const QString problem = utf8Problem(path, document.bytes);
         if (!problem.isEmpty())
             fail(problem);
+        // A runaway stretch of text is refused before the parser decodes it (500 MB of UTF-8 would
+        // be 1 GB of UTF-16 in one piece).
+        if (const qsizetype at = firstLongRun(document.bytes, '<', maxVerseBytes + markupAllowance); at >= 0) {
+            const TextPosition position = positionOf(document.bytes, at);
+            fail(QStringLiteral("%1:%2:%3: %4")
+                     .arg(path)
+                     .arg(position.line)
+                     .arg(position.column)
+                     .arg(verseTooLongMessage(QStringLiteral("the text from here to the next tag"))));
+        }
     }
     return document;
 }
@@ -81,6 +93,15 @@ XmlKind xmlKindOf(const XmlDocument& document)
     }
     cursor.checkWellFormed();
     fail(QStringLiteral("%1 is neither OSIS nor Zefania XML: it has no root element").arg(document.path));
+}
+
+XmlCursor::XmlCursor(const XmlDocument& document) : path_(document.path), buffer_(document.bytes)
+{
+    // Read through a device, the parser decodes a few kilobytes at a time rather than the whole
+    // document into UTF-16 at once.
+    device_.setBuffer(&buffer_);
+    device_.open(QIODevice::ReadOnly);
+    reader_.setDevice(&device_);
 }
 
 QString XmlCursor::where() const

@@ -6,6 +6,7 @@
 
 #include "import/sources/MarkupNames.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QString>
 #include <QXmlStreamReader>
@@ -32,7 +33,9 @@ XmlKind xmlKindOf(const XmlDocument& document);
 // A reader over a document, with positions for messages.
 class XmlCursor {
 public:
-    explicit XmlCursor(const XmlDocument& document) : path_(document.path), reader_(document.bytes) {}
+    explicit XmlCursor(const XmlDocument& document);
+    XmlCursor(const XmlCursor&) = delete;
+    XmlCursor& operator=(const XmlCursor&) = delete;
 
     QXmlStreamReader& reader() { return reader_; }
     QString where() const;
@@ -44,6 +47,8 @@ public:
 
 private:
     QString path_;
+    QByteArray buffer_; // shares the document's bytes
+    QBuffer device_;
     QXmlStreamReader reader_;
 };
 

@@ -43,9 +43,12 @@ int firstVerseNumber(QStringView number)
 
 class ZefaniaReader {
 public:
-    ZefaniaReader(const XmlDocument& document, const BookProgress& onBook) : cursor_(document), onBook_(onBook) {}
+    ZefaniaReader(const XmlDocument& document, ScriptureText& text, const BookProgress& onBook)
+        : cursor_(document), onBook_(onBook), text_(text)
+    {
+    }
 
-    ScriptureText read()
+    void read()
     {
         QXmlStreamReader& xml = cursor_.reader();
         while (!xml.atEnd()) {
@@ -68,7 +71,6 @@ public:
             }
         }
         cursor_.checkWellFormed();
-        return std::move(text_);
     }
 
 private:
@@ -117,6 +119,9 @@ private:
             xml.readNext();
             if (xml.isCharacters()) {
                 text.append(xml.text());
+                if (text.overBound())
+                    fail(QStringLiteral("%1: %2").arg(
+                        where, verseTooLongMessage(QStringLiteral("%1 %2:%3").arg(book_->osisId).arg(chapter_).arg(verse))));
             } else if (xml.isStartElement()) {
                 const QStringView name = xml.name();
                 if (isOneOf(name, {"NOTE", "XREF", "MEDIA"})) {
@@ -141,16 +146,45 @@ private:
 
     XmlCursor cursor_;
     const BookProgress& onBook_;
-    ScriptureText text_;
+    ScriptureText& text_;
     SourceBook* book_ = nullptr;
     int chapter_ = 0;
 };
 
+std::vector<int> zefaniaBooksToCome(const XmlDocument& document)
+{
+    std::vector<int> books;
+    XmlCursor cursor(document);
+    QXmlStreamReader& xml = cursor.reader();
+    // A document that is not well-formed stops here where it stops the reader too: no book past
+    // that point is handed over.
+    while (!xml.atEnd() && !xml.hasError()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("BIBLEBOOK")) {
+            const int n = positiveNumber(xml.attributes().value(QLatin1String("bnumber")));
+            if (n >= 1 && n <= canonBookCount)
+                books.push_back(n - 1);
+        }
+    }
+    return books;
+}
+
 } // namespace
+
+void readZefania(const XmlDocument& document, ScriptureText& text, const BookProgress& onBook)
+{
+    // Books may come in any order; knowing which come lets the run hold back only those that come
+    // early, for one parse of the file without its text.
+    if (text.sink && text.canonicalOrderWanted && !text.booksToCome)
+        text.booksToCome = zefaniaBooksToCome(document);
+    ZefaniaReader(document, text, onBook).read();
+}
 
 ScriptureText readZefania(const XmlDocument& document, const BookProgress& onBook)
 {
-    return ZefaniaReader(document, onBook).read();
+    ScriptureText text;
+    readZefania(document, text, onBook);
+    return text;
 }
 
 } // namespace import

@@ -270,15 +270,16 @@ QString languageOf(const DblFacts& facts)
     return code;
 }
 
-ScriptureText readDblBundle(UnpackedZip& unpacked, const ZipFiles& files, const QString& usxFolder,
-                            const BookProgress& onBook)
+void readDblBundle(UnpackedZip& unpacked, const ZipFiles& files, const QString& usxFolder, ScriptureText& text,
+                   const BookProgress& onBook)
 {
     unpacked.unpack(files.where([](const QString& n) { return n == QLatin1String("metadata.xml"); }));
     unpacked.unpack(files.where([&](const QString& n) {
         return n.startsWith(usxFolder) && !n.mid(usxFolder.size()).contains(QLatin1Char('/')) && endsWithAny(n, {".usx"});
     }));
+    // The language and the names come before the books: the names are chosen before the first
+    // book is written.
     const DblFacts facts = readDblMetadata(QDir(unpacked.path()).filePath(QStringLiteral("metadata.xml")));
-    ScriptureText text = readUsx(QDir(unpacked.path()).filePath(usxFolder), onBook);
     text.language = languageOf(facts);
     for (const auto& [code, name] : facts.shortNames) {
         const int index = canonIndexOfUsfmCode(code);
@@ -287,7 +288,7 @@ ScriptureText readDblBundle(UnpackedZip& unpacked, const ZipFiles& files, const 
     }
     if (!text.ownBookNames.empty())
         text.ownBookNamesFrom = QStringLiteral("the bundle's metadata.xml");
-    return text;
+    readUsx(QDir(unpacked.path()).filePath(usxFolder), text, onBook);
 }
 
 // --- SWORD module zips -------------------------------------------------------------------------
@@ -314,8 +315,8 @@ void checkConf(const QString& file, const QString& shownName)
     }
 }
 
-ScriptureText readSwordZip(UnpackedZip& unpacked, const ZipFiles& files, const QString& zipPath, const QString& module,
-                           const BookProgress& onBook)
+void readSwordZip(UnpackedZip& unpacked, const ZipFiles& files, const QString& zipPath, const QString& module,
+                  ScriptureText& text, const BookProgress& onBook)
 {
     const std::vector<const ZipEntry*> confs = files.where([](const QString& n) {
         return n.startsWith(QLatin1String("mods.d/")) && !n.mid(7).contains(QLatin1Char('/')) && endsWithAny(n, {".conf"});
@@ -344,7 +345,7 @@ ScriptureText readSwordZip(UnpackedZip& unpacked, const ZipFiles& files, const Q
         fail(QStringLiteral("%1 holds no SWORD Bible module named %2; it holds %3")
                  .arg(zipPath, chosen, names.join(QStringLiteral(", "))));
     }
-    return sword.read(chosen, onBook);
+    sword.read(chosen, text, onBook);
 }
 
 } // namespace
@@ -361,8 +362,8 @@ std::optional<ZipModuleChoice> zipModuleChoice(const QString& name)
     return ZipModuleChoice{zip, normal.mid(slash + 1)};
 }
 
-ScriptureText readZip(const QString& path, const QString& module, const BookProgress& onBook, QString* format,
-                      ZipLimits limits)
+void readZip(const QString& path, const QString& module, ScriptureText& text, const BookProgress& onBook, QString* format,
+             ZipLimits limits)
 {
     ZipArchive archive(path, limits);
     const ZipFiles files = filesOf(archive);
@@ -375,24 +376,40 @@ ScriptureText readZip(const QString& path, const QString& module, const BookProg
     if (!module.isEmpty() && !moduleZip)
         fail(QStringLiteral("%1 holds no SWORD modules to choose %2 from").arg(path, module));
 
+    // Books are handed over while the folder is there, each saying where it is in the zip rather
+    // than in the folder.
+    struct ShownWhere final : BookSink {
+        BookSink* next;
+        const UnpackedZip& unpacked;
+        ShownWhere(BookSink* n, const UnpackedZip& u) : next(n), unpacked(u) {}
+        void begin(const ScriptureText& source) override { next->begin(source); }
+        void take(const ScriptureText& source, SourceBook&& book) override
+        {
+            book.where = unpacked.shown(book.where);
+            next->take(source, std::move(book));
+        }
+    };
+    BookSink* const sink = text.sink;
+    ShownWhere shownWhere(sink, unpacked);
+    if (sink)
+        text.sink = &shownWhere;
     try {
-        ScriptureText text;
         std::optional<QString> books;
         if (files.has(QStringLiteral("metadata.xml")) && (under("release/USX_1/") || under("USX_1/"))) {
-            text = readDblBundle(unpacked, files,
-                                 under("release/USX_1/") ? QStringLiteral("release/USX_1/") : QStringLiteral("USX_1/"),
-                                 onBook);
+            readDblBundle(unpacked, files,
+                          under("release/USX_1/") ? QStringLiteral("release/USX_1/") : QStringLiteral("USX_1/"), text,
+                          onBook);
             *format = QStringLiteral("DBL text bundle");
         } else if (moduleZip) {
-            text = readSwordZip(unpacked, files, path, module, onBook);
+            readSwordZip(unpacked, files, path, module, text, onBook);
             *format = QStringLiteral("SWORD module (a zip)");
         } else if ((books = oneFolderOf(files, {".usfm", ".sfm"}))) {
             unpacked.unpack(files.where([&](const QString& n) { return isBookIn(n, *books, {".usfm", ".sfm"}); }));
-            text = readUsfm(QDir(unpacked.path()).filePath(*books), onBook);
+            readUsfm(QDir(unpacked.path()).filePath(*books), text, onBook);
             *format = QStringLiteral("USFM (a zip of books)");
         } else if ((books = oneFolderOf(files, {".usx"}))) {
             unpacked.unpack(files.where([&](const QString& n) { return isBookIn(n, *books, {".usx"}); }));
-            text = readUsx(QDir(unpacked.path()).filePath(*books), onBook);
+            readUsx(QDir(unpacked.path()).filePath(*books), text, onBook);
             *format = QStringLiteral("USX (a zip of books)");
         } else if (files.where(isXml).size() == 1) {
             const ZipEntry* entry = files.where(isXml).front();
@@ -400,11 +417,11 @@ ScriptureText readZip(const QString& path, const QString& module, const BookProg
             const XmlDocument document = loadXmlDocument(QDir(unpacked.path()).filePath(entry->name.mid(files.top.size())));
             switch (xmlKindOf(document)) {
             case XmlKind::Osis:
-                text = readOsis(document, onBook);
+                readOsis(document, text, onBook);
                 *format = QStringLiteral("OSIS XML (in a zip)");
                 break;
             case XmlKind::Zefania:
-                text = readZefania(document, onBook);
+                readZefania(document, text, onBook);
                 *format = QStringLiteral("Zefania XML (in a zip)");
                 break;
             case XmlKind::Usx:
@@ -417,12 +434,25 @@ ScriptureText readZip(const QString& path, const QString& module, const BookProg
                                 "files; it holds %2")
                      .arg(path, contentsOf(files)));
         }
+        handOverBooks(text);
+        text.sink = sink;
         for (SourceBook& book : text.books)
             book.where = unpacked.shown(book.where);
-        return text;
     } catch (const ImportError& error) {
+        text.sink = sink;
         fail(unpacked.shown(QString::fromStdString(error.what())));
+    } catch (...) {
+        text.sink = sink;
+        throw;
     }
+}
+
+ScriptureText readZip(const QString& path, const QString& module, const BookProgress& onBook, QString* format,
+                      ZipLimits limits)
+{
+    ScriptureText text;
+    readZip(path, module, text, onBook, format, limits);
+    return text;
 }
 
 } // namespace import
