@@ -18,7 +18,9 @@ import subprocess
 import sys
 import tempfile
 
-# The one PNG decoder of the tree, which also gives the program its icon's pixels.
+# The one PNG decoder of the tree, which also gives the program its icon's pixels; imported
+# without leaving compiled bytecode in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from png_pixels import read_rgba  # noqa: E402
 
