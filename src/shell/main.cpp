@@ -8,22 +8,18 @@
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSaveFilePrompt.h"
 #include "pustakora/BuildConfig.h"
-#include "shell/ProgramShell.h"
+#include "shell/ApplicationIcon.h"
 #include "shell/ApplicationTitle.h"
+#include "shell/ProgramShell.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.telvoranlab.Pustakora"));
     // Every window, message box and dialog takes the application icon from here.
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/pustakora-48.png"));
-    icon.addFile(QStringLiteral(":/icons/pustakora-128.png"));
-    icon.addFile(QStringLiteral(":/icons/pustakora-256.png"));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(shell::applicationIcon());
     // Only the main window's close ends the program, after its farewell.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -14,61 +14,20 @@ renderer versions, so an edited SVG cannot ship with stale PNGs. tools/render-ic
 """
 
 import os
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
+
+# The one PNG decoder of the tree, which also gives the program its icon's pixels; imported
+# without leaving compiled bytecode in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from png_pixels import read_rgba  # noqa: E402
 
 SIZES = (48, 128, 256)
 # Largest difference of one channel value, and of the mean over all channel values.
 MAX_CHANNEL_DIFF = 24
 MAX_MEAN_DIFF = 0.5
-
-
-def read_rgba(path):
-    """Decodes an 8-bit RGBA, non-interlaced PNG (what rsvg-convert writes) to rows of bytes."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError(f"{path}: not a PNG file")
-    pos, idat, header = 8, b"", None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    width, height, depth, colour, _, _, interlace = header
-    if (depth, colour, interlace) != (8, 6, 0):
-        raise ValueError(f"{path}: not 8-bit RGBA non-interlaced (depth {depth}, colour {colour})")
-    raw = zlib.decompress(idat)
-    stride, bpp = width * 4, 4
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            a = line[x - bpp] if x >= bpp else 0
-            b = previous[x]
-            c = previous[x - bpp] if x >= bpp else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 0xFF
-            elif kind == 2:
-                line[x] = (line[x] + b) & 0xFF
-            elif kind == 3:
-                line[x] = (line[x] + (a + b) // 2) & 0xFF
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
-            elif kind != 0:
-                raise ValueError(f"{path}: unknown filter {kind}")
-        rows.append(bytes(line))
-        previous = line
-    return width, height, rows
 
 
 def main():
