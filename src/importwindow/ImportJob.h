@@ -5,12 +5,14 @@
 #pragma once
 
 #include "import/TableRequest.h"
+#include "import/sources/SwordSource.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace importwindow {
 
@@ -35,6 +37,9 @@ public:
     virtual void cancel() = 0;
 
 signals:
+    // Reading the source reached `book`, as the source names it: a whole module may be read a
+    // while before its first book is written.
+    void readingBook(const QString& book);
     // The import began writing its `index`-th book (from 0), named as its rows will be.
     void bookStarted(int index, const QString& bookName);
     void finished(const importwindow::ImportSummary& summary);
@@ -46,7 +51,10 @@ signals:
 
 // The job that can write `database`: in this process when the user may write the file (or create
 // it), otherwise the system's way of asking for rights (polkit's pkexec on Linux; on Windows the
-// window already runs elevated). Defined once per system.
-std::unique_ptr<ImportJob> makeImportJob(const QString& database, QObject* parent = nullptr);
+// window already runs elevated). `swordModules` are the modules the window listed, with the folders
+// it found them in: a program run with other rights may not find them by name. Defined once per
+// system.
+std::unique_ptr<ImportJob> makeImportJob(const QString& database, const std::vector<import::ModuleInfo>& swordModules,
+                                         QObject* parent = nullptr);
 
 } // namespace importwindow

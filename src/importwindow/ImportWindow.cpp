@@ -391,6 +391,7 @@ void ImportWindow::startImport()
     if (importing() || inspector_->busy() || !facts_ || facts_->books.empty() || editionInput_->currentIndex() < 0)
         return;
     job_ = services_.makeJob(database_, this);
+    connect(job_.get(), &ImportJob::readingBook, this, &ImportWindow::readingBook);
     connect(job_.get(), &ImportJob::bookStarted, this, &ImportWindow::bookStarted);
     connect(job_.get(), &ImportJob::finished, this, &ImportWindow::importFinished);
     connect(job_.get(), &ImportJob::failed, this, &ImportWindow::importFailed);
@@ -398,6 +399,8 @@ void ImportWindow::startImport()
     progressBar_->setRange(0, static_cast<int>(facts_->books.size()));
     progressBar_->setValue(0);
     progressBook_->setText(QStringLiteral("Mulai ..."));
+    bookWritten_ = false;
+    cancelling_ = false;
     updateControls();
     cancelButton_->setFocus();
     job_->start(database_, currentRequest());
@@ -407,13 +410,23 @@ void ImportWindow::cancelImport()
 {
     if (!job_)
         return;
+    cancelling_ = true;
     progressBook_->setText(QStringLiteral("Membatalkan ..."));
     cancelButton_->setEnabled(false);
     job_->cancel();
 }
 
+void ImportWindow::readingBook(const QString& book)
+{
+    // Once books are written, the label names the book written: reading runs a little ahead of
+    // writing, and the two names taking turns would only flicker.
+    if (!bookWritten_ && !cancelling_)
+        progressBook_->setText(QStringLiteral("Membaca %1 ...").arg(book));
+}
+
 void ImportWindow::bookStarted(int index, const QString& bookName)
 {
+    bookWritten_ = true;
     progressBar_->setValue(std::min(index, progressBar_->maximum()));
     progressBook_->setText(bookName);
 }

@@ -75,6 +75,7 @@ private:
     void showUnreadable(const QString& message);
     void startImport();
     void cancelImport();
+    void readingBook(const QString& book);
     void bookStarted(int index, const QString& bookName);
     void importFinished(const ImportSummary& summary);
     void importFailed(const QString& message, const QString& outcome);
@@ -89,6 +90,8 @@ private:
     std::unique_ptr<platform::OpenPathPrompt> openPrompt_;
     SourceInspector* inspector_ = nullptr;
     std::unique_ptr<ImportJob> job_;
+    bool bookWritten_ = false; // the running import has begun writing
+    bool cancelling_ = false;  // the running import was asked to stop
 
     QString source_;
     std::optional<import::SourceFacts> facts_; // of the current request, once inspected

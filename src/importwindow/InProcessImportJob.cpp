@@ -48,6 +48,7 @@ void InProcessImportJob::start(const QString& database, const import::TableReque
         int booksStarted = 0;
         QStringList notes;
         import::ImportListener listener;
+        listener.reading = [&](const QString&, const QString& book) { post([this, book] { emit readingBook(book); }); };
         listener.writing = [&](const QString&, const QString& book) {
             const int index = booksStarted++;
             post([this, index, book] { emit bookStarted(index, book); });

@@ -49,9 +49,13 @@ int main(int argc, char* argv[])
     importwindow::ImportWindowServices services{
         messageBoxes,
         [](QWidget* window) { return std::make_unique<platform::QtOpenPathPrompt>(window); },
-        [](const QString& database, QObject* parent) { return importwindow::makeImportJob(database, parent); },
+        {},
         import::SwordSource().bibleModules(),
         import::swordLocaleNames(),
+    };
+    // The job hears where each listed module was found.
+    services.makeJob = [modules = services.swordModules](const QString& database, QObject* parent) {
+        return importwindow::makeImportJob(database, modules, parent);
     };
     importwindow::ImportWindow window(std::move(services), arguments.database);
     // Closed, by its close box, "Tutup" or Escape, the window is done: so is the program.

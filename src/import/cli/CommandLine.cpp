@@ -324,6 +324,11 @@ SOURCE is one of:
   an e-Sword module             e.g. indo.bblx (not the encrypted ones)
   a MySword module              e.g. indo.bbl.mybible
   a MyBible module              e.g. TB.SQLite3 (not the encrypted ones)
+  a SWORD module folder         one holding mods.d/ and modules/, as ~/.sword does: FOLDER
+                                when it holds one Bible module, else FOLDER/MODULE. Read
+                                alone, not with the installed modules; a conf naming a
+                                place outside the folder, or a link leading out of it, is
+                                refused
   a zip                         known by what it holds: a DBL text bundle (metadata.xml
                                 and release/USX_1/, whose language and book names it
                                 takes), USFM or USX books (e.g. eBible.org's
@@ -364,7 +369,8 @@ Options:
                             warning.
   --progress-lines          For a program that runs this one (the import window): one line
                             per event on standard output, its words separated by tabs:
-                            "book N TABLE NAME" as the run's N-th book is written (from 1),
+                            "reading SOURCE BOOK" as reading SOURCE reaches BOOK, "book N
+                            TABLE NAME" as the run's N-th book is written (from 1),
                             "note TEXT", then "finished ROWS BOOKS CHAPTERS", or "failed
                             MESSAGE OUTCOME", or "cancelled OUTCOME"; a backslash, tab or
                             line end inside a word is written \\, \t, \r or \n. A line

@@ -99,6 +99,7 @@ int runInvocation(const Invocation& invocation, QTextStream& out, QTextStream& e
     ImportListener listener;
     listener.reading = [&](const QString& source, const QString& book) {
         progress.step(QStringLiteral("Reading %1: %2").arg(source, book));
+        tell(ProgressEvent::bookRead(source, book));
     };
     listener.writing = [&](const QString& table, const QString& book) {
         progress.step(QStringLiteral("Writing %1: %2").arg(table, book));

@@ -19,7 +19,8 @@ struct KindWord {
     qsizetype fields; // besides the word itself
 };
 
-constexpr std::array<KindWord, 5> kindWords{{
+constexpr std::array<KindWord, 6> kindWords{{
+    {ProgressEvent::Kind::Reading, QLatin1String("reading"), 2},
     {ProgressEvent::Kind::Book, QLatin1String("book"), 3},
     {ProgressEvent::Kind::Note, QLatin1String("note"), 1},
     {ProgressEvent::Kind::Finished, QLatin1String("finished"), 3},
@@ -94,6 +95,15 @@ std::optional<qint64> count(const QString& word)
 
 } // namespace
 
+ProgressEvent ProgressEvent::bookRead(const QString& fromSource, const QString& book)
+{
+    ProgressEvent event;
+    event.kind = Kind::Reading;
+    event.source = fromSource;
+    event.text = book;
+    return event;
+}
+
 ProgressEvent ProgressEvent::bookBegun(int number, const QString& intoTable, const QString& name)
 {
     ProgressEvent event;
@@ -144,6 +154,9 @@ QString progressLine(const ProgressEvent& event)
         if (k.kind == event.kind)
             words << QString(k.word);
     switch (event.kind) {
+    case ProgressEvent::Kind::Reading:
+        words << escaped(event.source) << escaped(event.text);
+        break;
     case ProgressEvent::Kind::Book:
         words << QString::number(event.book) << escaped(event.table) << escaped(event.text);
         break;
@@ -184,6 +197,10 @@ std::optional<ProgressEvent> parseProgressLine(QStringView line)
     ProgressEvent event;
     event.kind = kind->kind;
     switch (event.kind) {
+    case ProgressEvent::Kind::Reading:
+        event.source = words[0];
+        event.text = words[1];
+        break;
     case ProgressEvent::Kind::Book: {
         const std::optional<qint64> n = count(words[0]);
         if (!n || *n < 1 || *n > std::numeric_limits<int>::max())

@@ -15,6 +15,7 @@ namespace import {
 
 // What pustakora-import --progress-lines tells the program that runs it, one line per event on
 // standard output. A line is words separated by tabs, the first saying what happened:
+//   reading    SOURCE BOOK         reading SOURCE reached BOOK (named as the source names it)
 //   book       N TABLE NAME        began writing the run's N-th book (from 1) into TABLE
 //   note       TEXT                a line the user should hear besides success
 //   finished   ROWS BOOKS CHAPTERS the run is committed
@@ -24,14 +25,17 @@ namespace import {
 // a name or a message from a source cannot break a line or shift a word. A reader passes over
 // lines of a kind it does not know: later versions may add kinds.
 struct ProgressEvent {
-    enum class Kind { Book, Note, Finished, Failed, Cancelled };
+    enum class Kind { Reading, Book, Note, Finished, Failed, Cancelled };
     Kind kind = Kind::Note;
     int book = 0;        // Book
     QString table;       // Book
-    QString text;        // Book: the book's name as its rows hold it; Note: the note; Failed: the message
+    QString source;      // Reading
+    QString text;        // Reading: the book as the source names it; Book: the book's name as its rows
+                         // hold it; Note: the note; Failed: the message
     QString outcome;     // Failed, Cancelled
     ImportTotals totals; // Finished
 
+    static ProgressEvent bookRead(const QString& fromSource, const QString& book);
     static ProgressEvent bookBegun(int number, const QString& intoTable, const QString& name);
     static ProgressEvent note(const QString& line);
     static ProgressEvent finished(const ImportTotals& counts);

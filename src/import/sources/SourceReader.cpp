@@ -7,6 +7,7 @@
 #include "import/ImportError.h"
 #include "import/sources/ModuleFileSource.h"
 #include "import/sources/OsisSource.h"
+#include "import/sources/SwordLibrary.h"
 #include "import/sources/SwordSource.h"
 #include "import/sources/UsfmSource.h"
 #include "import/sources/UsxSource.h"
@@ -65,7 +66,10 @@ void SourceReader::readInto(const QString& name, ScriptureText& text)
     auto onBook = [&](const QString& book) { onBook_(name, book); };
     const QFileInfo info(name);
     QString format;
-    if (info.isDir() && holdsUsxBooks(name)) {
+    if (info.isDir() && isSwordLibrary(name)) {
+        readSwordLibrary(name, QString(), text, onBook);
+        format = QStringLiteral("SWORD module (a folder)");
+    } else if (info.isDir() && holdsUsxBooks(name)) {
         readUsx(name, text, onBook);
         format = QStringLiteral("USX (a folder of books)");
     } else if (info.isDir()) {
@@ -98,6 +102,9 @@ void SourceReader::readInto(const QString& name, ScriptureText& text)
         }
     } else if (const std::optional<ZipModuleChoice> choice = zipModuleChoice(name)) {
         readZip(choice->zip, choice->module, text, onBook, &format);
+    } else if (const std::optional<SwordLibraryChoice> library = swordLibraryChoice(name)) {
+        readSwordLibrary(library->folder, library->module, text, onBook);
+        format = QStringLiteral("SWORD module (a folder)");
     } else if (sword().hasModule(name)) {
         sword().read(name, text, onBook);
         format = QStringLiteral("SWORD module");

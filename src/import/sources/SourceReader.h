@@ -17,7 +17,8 @@ namespace import {
 class SwordSource;
 
 // Reads a named source with the reader for its kind (a folder of USFM or USX files, one such
-// file, an OSIS, Zefania or USX file, a Bible app's module file, an installed SWORD module), each
+// file, an OSIS, Zefania or USX file, a Bible app's module file, an installed SWORD module or a
+// SWORD module folder), each
 // source once however many tables it fills.
 class SourceReader {
 public:

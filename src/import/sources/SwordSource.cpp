@@ -167,7 +167,11 @@ std::vector<ModuleInfo> SwordSource::bibleModules()
     for (const auto& [name, module] : manager_->getModules()) {
         if (std::strcmp(module->getType(), sword::SWMgr::MODTYPE_BIBLES) != 0)
             continue;
-        modules.push_back({toQString(name.c_str()), toQString(module->getLanguage()), toQString(module->getDescription())});
+        QString folder = toQString(module->getConfigEntry("PrefixPath"));
+        if (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+            folder.chop(1);
+        modules.push_back(
+            {toQString(name.c_str()), toQString(module->getLanguage()), toQString(module->getDescription()), folder});
     }
     return modules;
 }
@@ -176,6 +180,12 @@ bool SwordSource::hasModule(const QString& name)
 {
     const sword::SWModule* module = manager_->getModule(name.toUtf8().constData());
     return module && std::strcmp(module->getType(), sword::SWMgr::MODTYPE_BIBLES) == 0;
+}
+
+QString SwordSource::dataPathOf(const QString& name)
+{
+    const sword::SWModule* module = manager_->getModule(name.toUtf8().constData());
+    return module ? toQString(module->getConfigEntry("AbsoluteDataPath")) : QString();
 }
 
 namespace {

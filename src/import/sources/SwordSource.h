@@ -22,6 +22,7 @@ struct ModuleInfo {
     QString name;
     QString language;
     QString description;
+    QString folder; // the library folder it was found in (the one holding its mods.d/)
 };
 
 // The installed SWORD modules (the system's and the user's own module folders). OSIS modules are
@@ -40,6 +41,8 @@ public:
 
     std::vector<ModuleInfo> bibleModules();
     bool hasModule(const QString& name);
+    // The folder (or file stem) a module's data is read from, as SWORD resolved its DataPath.
+    QString dataPathOf(const QString& name);
     // Every verse of every book of the module, into `text` (and on to its sink); the callback
     // hears each book as it starts.
     void read(const QString& name, ScriptureText& text, const BookProgress& onBook);

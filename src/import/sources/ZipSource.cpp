@@ -6,8 +6,8 @@
 
 #include "import/Canon.h"
 #include "import/ImportError.h"
-#include "import/Utf8File.h"
 #include "import/sources/OsisSource.h"
+#include "import/sources/SwordLibrary.h"
 #include "import/sources/SwordSource.h"
 #include "import/sources/UsfmSource.h"
 #include "import/sources/UsxSource.h"
@@ -293,28 +293,6 @@ void readDblBundle(UnpackedZip& unpacked, const ZipFiles& files, const QString& 
 
 // --- SWORD module zips -------------------------------------------------------------------------
 
-// A conf that points SWORD outside the folder the zip was unpacked into is refused: SWORD would
-// read whatever file it names.
-void checkConf(const QString& file, const QString& shownName)
-{
-    const QString conf = readUtf8File(file, QStringLiteral("the module's conf"));
-    for (QString line : conf.split(QLatin1Char('\n'))) {
-        line = line.trimmed();
-        const QString key = line.section(QLatin1Char('='), 0, 0).trimmed();
-        const QString value = line.section(QLatin1Char('='), 1).trimmed();
-        auto refuse
-            = [&](const QString& why) { fail(QStringLiteral("%1: %2 %3; the zip is refused").arg(shownName, key, why)); };
-        if (key.compare(QLatin1String("AbsoluteDataPath"), Qt::CaseInsensitive) == 0
-            || key.compare(QLatin1String("PrefixPath"), Qt::CaseInsensitive) == 0)
-            refuse(QStringLiteral("names a folder outside the zip"));
-        if (key.compare(QLatin1String("DataPath"), Qt::CaseInsensitive) == 0) {
-            const QString data = QString(value).replace(QLatin1Char('\\'), QLatin1Char('/'));
-            if (!data.startsWith(QLatin1String("./modules/")) || data.contains(QLatin1String("..")))
-                refuse(QStringLiteral("\"%1\" is not a folder under the zip's modules/").arg(value));
-        }
-    }
-}
-
 void readSwordZip(UnpackedZip& unpacked, const ZipFiles& files, const QString& zipPath, const QString& module,
                   ScriptureText& text, const BookProgress& onBook)
 {
@@ -323,29 +301,12 @@ void readSwordZip(UnpackedZip& unpacked, const ZipFiles& files, const QString& z
     });
     unpacked.unpack(confs);
     for (const ZipEntry* conf : confs)
-        checkConf(QDir(unpacked.path()).filePath(conf->name.mid(files.top.size())), zipPath + QLatin1Char('/') + conf->name);
+        checkSwordConf(QDir(unpacked.path()).filePath(conf->name.mid(files.top.size())),
+                       zipPath + QLatin1Char('/') + conf->name, QStringLiteral("zip"));
     unpacked.unpack(files.where([](const QString& n) { return n.startsWith(QLatin1String("modules/")); }));
 
     SwordSource sword(unpacked.path());
-    const std::vector<ModuleInfo> bibles = sword.bibleModules();
-    QStringList names;
-    for (const ModuleInfo& info : bibles)
-        names << info.name;
-    if (names.isEmpty())
-        fail(QStringLiteral("%1 holds SWORD modules but no Bible text among them").arg(zipPath));
-    QString chosen = module;
-    if (chosen.isEmpty()) {
-        if (names.size() > 1)
-            fail(QStringLiteral("%1 holds %2 SWORD Bible modules (%3); name one as %1/MODULE, e.g. %1/%4")
-                     .arg(zipPath)
-                     .arg(names.size())
-                     .arg(names.join(QStringLiteral(", ")), names.front()));
-        chosen = names.front();
-    } else if (!sword.hasModule(chosen)) {
-        fail(QStringLiteral("%1 holds no SWORD Bible module named %2; it holds %3")
-                 .arg(zipPath, chosen, names.join(QStringLiteral(", "))));
-    }
-    sword.read(chosen, text, onBook);
+    sword.read(chooseModule(sword, zipPath, module), text, onBook);
 }
 
 } // namespace

@@ -12,10 +12,14 @@ namespace importwindow {
 
 // The system's scripture file under /usr/share belongs to root: that one goes through pkexec,
 // one the user owns is written here.
-std::unique_ptr<ImportJob> makeImportJob(const QString& database, QObject* parent)
+std::unique_ptr<ImportJob> makeImportJob(const QString& database, const std::vector<import::ModuleInfo>& swordModules,
+                                         QObject* parent)
 {
-    if (writingNeedsMoreRights(database))
-        return std::make_unique<PkexecImportJob>(parent);
+    if (writingNeedsMoreRights(database)) {
+        auto job = std::make_unique<PkexecImportJob>(parent);
+        job->setSwordModules(swordModules);
+        return job;
+    }
     return std::make_unique<InProcessImportJob>(parent);
 }
 

@@ -6,6 +6,7 @@
 
 #include "import/cli/ProgressLines.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace importwindow {
@@ -39,6 +40,17 @@ QString absoluteIfFile(const QString& name)
 {
     const QFileInfo file(name);
     return file.exists() ? file.absoluteFilePath() : name;
+}
+
+// A folder SWORD finds as root too: root's own, outside the user's home. Any other (~/.sword,
+// SWORD_PATH, a folder on a removable disk) is the user's.
+bool isSystemFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
+    const QString canonical = info.canonicalFilePath();
+    return info.isDir() && info.ownerId() == 0 && !canonical.isEmpty() && canonical != home
+           && !canonical.startsWith(home + QLatin1Char('/'));
 }
 
 QString withDetail(const QString& message, const QString& detail)
@@ -82,6 +94,11 @@ PkexecImportJob::~PkexecImportJob()
     }
 }
 
+void PkexecImportJob::setSwordModules(std::vector<import::ModuleInfo> modules)
+{
+    swordModules_ = std::move(modules);
+}
+
 QStringList PkexecImportJob::pkexecArguments(const QString& database, const import::TableRequest& request) const
 {
     QStringList arguments{importerProgram_, QStringLiteral("--progress-lines")};
@@ -94,8 +111,13 @@ QStringList PkexecImportJob::pkexecArguments(const QString& database, const impo
     if (request.allBooks)
         arguments << QStringLiteral("--all-books");
     // After "--" a name that begins with "--" is still a name.
-    arguments << QStringLiteral("--") << QFileInfo(database).absoluteFilePath() << request.table
-              << absoluteIfFile(request.source);
+    // The module the window listed and read, not one of the same name root may find elsewhere.
+    QString source = absoluteIfFile(request.source);
+    if (!QFileInfo::exists(request.source))
+        for (const import::ModuleInfo& module : swordModules_)
+            if (module.name == request.source && !module.folder.isEmpty() && !isSystemFolder(module.folder))
+                source = QDir(QFileInfo(module.folder).absoluteFilePath()).filePath(module.name);
+    arguments << QStringLiteral("--") << QFileInfo(database).absoluteFilePath() << request.table << source;
     return arguments;
 }
 
@@ -131,6 +153,9 @@ void PkexecImportJob::readProgress()
         if (!event)
             continue;
         switch (event->kind) {
+        case import::ProgressEvent::Kind::Reading:
+            emit readingBook(event->text);
+            break;
         case import::ProgressEvent::Kind::Book:
             emit bookStarted(event->book - 1, event->text);
             break;

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace importwindow {
 
@@ -27,12 +28,17 @@ public:
     PkexecImportJob(const QString& pkexecProgram, const QString& importerProgram, QObject* parent = nullptr);
     ~PkexecImportJob() override;
 
+    // The SWORD modules the window listed. A module of the user's own is found by the importer
+    // only through its folder: pkexec runs it as root, with root's home and no SWORD_PATH.
+    void setSwordModules(std::vector<import::ModuleInfo> modules);
+
     // Does nothing while an import runs.
     void start(const QString& database, const import::TableRequest& request) override;
     void cancel() override;
 
     // What pkexec is given: the importer, then the request as its command line takes it. pkexec
-    // runs it in root's home folder, so names of files are made absolute.
+    // runs it in root's home folder, so names of files are made absolute, and a module of the
+    // user's own is named as FOLDER/MODULE.
     QStringList pkexecArguments(const QString& database, const import::TableRequest& request) const;
 
 private:
@@ -49,6 +55,7 @@ private:
 
     QString pkexecProgram_;
     QString importerProgram_;
+    std::vector<import::ModuleInfo> swordModules_;
     ImportSummary summary_;
     std::optional<Ending> ending_; // what the importer's last line said
     QString errorText_;            // the importer's or pkexec's standard error

@@ -9,7 +9,8 @@
 namespace importwindow {
 
 // The window's manifest has it run elevated, so it may write the scripture file itself.
-std::unique_ptr<ImportJob> makeImportJob(const QString& /*database*/, QObject* parent)
+std::unique_ptr<ImportJob> makeImportJob(const QString& /*database*/,
+                                         const std::vector<import::ModuleInfo>& /*swordModules*/, QObject* parent)
 {
     return std::make_unique<InProcessImportJob>(parent);
 }
