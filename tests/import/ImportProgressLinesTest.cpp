@@ -237,6 +237,11 @@ public:
         return QStringLiteral("note\t%1: 1 verse 0 text(s) left out (a chapter's title before its first verse)")
             .arg(path("two.xml"));
     }
+    // The line that says reading the source `file` reached `book`.
+    QString readingLine(const char* file, const char* book) const
+    {
+        return QStringLiteral("reading\t%1\t%2").arg(path(file), QString::fromUtf8(book));
+    }
 
 protected:
     TempDir dir_;
@@ -268,9 +273,12 @@ const LinesCase linesCases[] = {
                             t.path("two.xml")};
      },
      [](const ImportProgressLines& t) {
-         // The verse 0 note is said once its table is written.
-         return QStringList{QStringLiteral("book\t1\tbible_hindi\tउत्पत्ति"),
-                            QStringLiteral("book\t2\tbible_hindi\tनिर्गमन\\t\\\\"), t.verseZeroNote(),
+         // Each book is read before it is written; the verse 0 note is said once its table is.
+         return QStringList{t.readingLine("two.xml", "Genesis"),
+                            t.readingLine("two.xml", "Exodus"),
+                            QStringLiteral("book\t1\tbible_hindi\tउत्पत्ति"),
+                            QStringLiteral("book\t2\tbible_hindi\tनिर्गमन\\t\\\\"),
+                            t.verseZeroNote(),
                             QStringLiteral("finished\t3\t2\t2")};
      },
      0},
@@ -281,7 +289,10 @@ const LinesCase linesCases[] = {
          return QStringList{"--progress-lines", "--map", t.path("two.map"), t.db()};
      },
      [](const ImportProgressLines& t) {
-         return QStringList{QStringLiteral("book\t1\tbible\tKejadian"),
+         // The source both lines name is read once.
+         return QStringList{t.readingLine("two.xml", "Genesis"),
+                            t.readingLine("two.xml", "Exodus"),
+                            QStringLiteral("book\t1\tbible\tKejadian"),
                             QStringLiteral("book\t2\tbible\tKeluaran"),
                             t.verseZeroNote(),
                             QStringLiteral("book\t3\tbible_ibrani\tבראשית"),
@@ -312,7 +323,8 @@ const LinesCase linesCases[] = {
          const ImportResult plain
              = runImport({"--book-names", t.path("indonesian.txt"), t.db(), "bible", t.path("tobit.xml")});
          const QString message = plain.err.section(QLatin1Char('\n'), 0, 0).mid(int(strlen("pustakora-import: ")));
-         return QStringList{QStringLiteral("failed\t%1\tNothing was changed.").arg(message)};
+         return QStringList{t.readingLine("tobit.xml", "Kitab Asing"),
+                            QStringLiteral("failed\t%1\tNothing was changed.").arg(message)};
      },
      1},
 };

@@ -18,6 +18,7 @@ void expectSameEvent(const ProgressEvent& read, const ProgressEvent& written)
     EXPECT_EQ(read.kind, written.kind);
     EXPECT_EQ(read.book, written.book);
     EXPECT_EQ(read.table, written.table);
+    EXPECT_EQ(read.source, written.source);
     EXPECT_EQ(read.text, written.text);
     EXPECT_EQ(read.outcome, written.outcome);
     EXPECT_EQ(read.totals.rows, written.totals.rows);
@@ -41,6 +42,11 @@ const LineCase lineCases[] = {
     {"a Tibetan name holding a tab and a backslash",
      ProgressEvent::bookBegun(2, "bible_tibetan", QStringLiteral("འགོ་\tཚིག\\")),
      QStringLiteral("book\t2\tbible_tibetan\tའགོ་\\tཚིག\\\\\n")},
+    {"reading a Devanagari book", ProgressEvent::bookRead(QStringLiteral("hindi.usfm"), QStringLiteral("उत्पत्ति")),
+     QStringLiteral("reading\thindi.usfm\tउत्पत्ति\n")},
+    {"reading a Chinese book of a source whose name holds a tab",
+     ProgressEvent::bookRead(QStringLiteral("/home/u/圣经\t.zip"), QStringLiteral("创世记")),
+     QStringLiteral("reading\t/home/u/圣经\\t.zip\t创世记\n")},
     {"a Hebrew note with line ends", ProgressEvent::note(QStringLiteral("בראשית\r\nשמות\nend\\n")),
      QStringLiteral("note\tבראשית\\r\\nשמות\\nend\\\\n\n")},
     {"the counts", ProgressEvent::finished({31102, 66, 1189}), QStringLiteral("finished\t31102\t66\t1189\n")},
@@ -75,7 +81,10 @@ TEST(ProgressLines, LinesOfAnotherKindOrShapeAreNoEvents)
     const QString lines[] = {
         QString(),
         QStringLiteral("pustakora-import: wrote bible to holybible.db: 3 rows, 2 books, 2 chapters in 0.1 s"),
-        QStringLiteral("reading\tbible\tKejadian"), // a kind a later version may add
+        QStringLiteral("verse\tbible\tKejadian\t1"), // a kind a later version may add
+        QStringLiteral("reading\tonly-the-source"),
+        QStringLiteral("reading\ta.xml\tGenesis\textra"),
+        QStringLiteral("reading\ta.xml\tan escape that is no escape \\q"),
         QStringLiteral("Book\t1\tbible\tKejadian"),
         QStringLiteral("book\t0\tbible\tKejadian"),
         QStringLiteral("book\t-2\tbible\tKejadian"),
