@@ -31,6 +31,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -173,8 +174,8 @@ protected:
                 return prompt;
             },
             [](const QString&, QObject* parent) { return std::make_unique<importwindow::InProcessImportJob>(parent); },
-            {{QStringLiteral("UjiHindi"), QStringLiteral("hi"), QStringLiteral("पवित्र बाइबिल (uji)")},
-             {QStringLiteral("UjiArab"), QStringLiteral("ar"), QStringLiteral("الكتاب المقدس")}},
+            {{QStringLiteral("UjiHindi"), QStringLiteral("hi"), QStringLiteral("पवित्र बाइबिल (uji)"), QString()},
+             {QStringLiteral("UjiArab"), QStringLiteral("ar"), QStringLiteral("الكتاب المقدس"), QString()}},
             {QStringLiteral("de"), QStringLiteral("id")},
         };
         window_ = std::make_unique<importwindow::ImportWindow>(std::move(services), database_);
@@ -368,8 +369,18 @@ TEST_F(ImportWindowFlow, TheProgressNamesEachBookAndTheEndSaysWhatWasWritten)
     QProgressBar* progress = control<QProgressBar>("importProgress");
     QLabel* book = control<QLabel>("progressBook");
     EXPECT_EQ(progress->maximum(), 2);
+    EXPECT_EQ(book->text(), QStringLiteral("Mulai ..."));
+    // Before the first book is written, the book being read; the bar waits for the writing.
+    emit job->readingBook(QStringLiteral("Genesis"));
+    EXPECT_EQ(progress->value(), 0);
+    EXPECT_EQ(book->text(), QStringLiteral("Membaca Genesis ..."));
+    emit job->readingBook(QStringLiteral("Exodus"));
+    EXPECT_EQ(book->text(), QStringLiteral("Membaca Exodus ..."));
     emit job->bookStarted(0, QStringLiteral("उत्पत्ति"));
     EXPECT_EQ(progress->value(), 0);
+    EXPECT_EQ(book->text(), QStringLiteral("उत्पत्ति"));
+    // Reading runs ahead of writing: once books are written, the label stays with them.
+    emit job->readingBook(QStringLiteral("Leviticus"));
     EXPECT_EQ(book->text(), QStringLiteral("उत्पत्ति"));
     emit job->bookStarted(1, QStringLiteral("निर्गमन"));
     EXPECT_EQ(progress->value(), 1);
@@ -395,9 +406,14 @@ TEST_F(ImportWindowFlow, TheJobInThisProcessTellsEachBookInTheOrderItIsWritten)
 {
     importwindow::InProcessImportJob job;
     std::vector<std::pair<int, QString>> started;
+    QStringList heard; // reading and writing, in the order they came
     std::optional<importwindow::ImportSummary> summary;
-    QObject::connect(&job, &importwindow::ImportJob::bookStarted,
-                     [&](int index, const QString& name) { started.emplace_back(index, name); });
+    QObject::connect(&job, &importwindow::ImportJob::readingBook,
+                     [&](const QString& name) { heard << QStringLiteral("reading ") + name; });
+    QObject::connect(&job, &importwindow::ImportJob::bookStarted, [&](int index, const QString& name) {
+        started.emplace_back(index, name);
+        heard << QStringLiteral("writing ") + name;
+    });
     QObject::connect(&job, &importwindow::ImportJob::finished, [&](const importwindow::ImportSummary& s) { summary = s; });
     import::TableRequest request;
     request.table = QStringLiteral("bible_hindi");
@@ -408,6 +424,10 @@ TEST_F(ImportWindowFlow, TheJobInThisProcessTellsEachBookInTheOrderItIsWritten)
     const std::optional<QStringList> german = import::swordBookNames(QStringLiteral("de"));
     ASSERT_TRUE(german.has_value());
     EXPECT_EQ(started, (std::vector<std::pair<int, QString>>{{0, german->at(0)}, {1, german->at(1)}}));
+    // Each book is heard being read before it is written.
+    ASSERT_EQ(heard.size(), 4);
+    EXPECT_TRUE(heard.front().startsWith(QLatin1String("reading "))) << heard.join(u'\n').toStdString();
+    EXPECT_EQ(heard.filter(QRegularExpression(QStringLiteral("^reading "))).size(), 2) << heard.join(u'\n').toStdString();
     EXPECT_EQ(summary->rows, 4);
     EXPECT_EQ(summary->books, 2);
     EXPECT_EQ(summary->chapters, 3);

@@ -42,15 +42,15 @@ QString absoluteIfFile(const QString& name)
     return file.exists() ? file.absoluteFilePath() : name;
 }
 
-// A folder SWORD finds as root too: root's own, outside the user's home. Any other (~/.sword,
-// SWORD_PATH, a folder on a removable disk) is the user's.
+// The distribution's SWORD folders (/usr/share/sword, /usr/local/share/sword), which the importer
+// finds as root as every user does. Any other (~/.sword, SWORD_PATH, a removable disk) is named to
+// the importer by its folder.
 bool isSystemFolder(const QString& folder)
 {
     const QFileInfo info(folder);
-    const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
     const QString canonical = info.canonicalFilePath();
-    return info.isDir() && info.ownerId() == 0 && !canonical.isEmpty() && canonical != home
-           && !canonical.startsWith(home + QLatin1Char('/'));
+    const QString where = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    return where.startsWith(QLatin1String("/usr/"));
 }
 
 QString withDetail(const QString& message, const QString& detail)

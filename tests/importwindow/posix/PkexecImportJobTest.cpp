@@ -22,6 +22,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -42,6 +43,7 @@ const QString nothingChanged = QStringLiteral("Nothing was changed.");
 // How one start() ended, and what was heard on the way.
 struct JobRun {
     std::vector<std::pair<int, QString>> books;
+    QStringList heard; // "reading BOOK" and "writing BOOK", in the order they came
     int endings = 0;
     std::optional<ImportSummary> summary;
     std::optional<std::pair<QString, QString>> failure; // message, outcome
@@ -60,8 +62,11 @@ JobRun runJob(PkexecImportJob& job, const QString& database, const import::Table
         ++run.endings;
         loop.quit();
     };
+    QObject::connect(&job, &PkexecImportJob::readingBook, &context,
+                     [&](const QString& name) { run.heard << QStringLiteral("reading ") + name; });
     QObject::connect(&job, &PkexecImportJob::bookStarted, &context, [&](int index, const QString& name) {
         run.books.emplace_back(index, name);
+        run.heard << QStringLiteral("writing ") + name;
         if (onBook)
             onBook(index);
     });
@@ -236,6 +241,69 @@ TEST_F(PkexecImport, TheRequestsOptionsReachTheImporterAsItsCommandLineTakesThem
     EXPECT_EQ(job.pkexecArguments(QStringLiteral("/usr/share/pustakora/data/holybible.db"), request),
               (QStringList{"/usr/bin/pustakora-import", "--progress-lines", "--book-names", "zh_Hant", "--any-table",
                            "--all-books", "--", "/usr/share/pustakora/data/holybible.db", "terjemahan_saya", "--KJV"}));
+}
+
+TEST_F(PkexecImport, AModuleOfTheUsersOwnReachesTheImporterRunAsRootThroughItsFolder)
+{
+    // A module in the user's own SWORD folder, which the importer pkexec runs (no SWORD_PATH,
+    // root's home) does not find by name.
+    const std::string osis = dir_.file("hindi.osis.xml");
+    writeFile(osis, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osis "
+                    "xmlns=\"http://www.bibletechnologies.net/2003/OSIS/namespace\"><osisText osisIDWork=\"UjiHindi\" "
+                    "xml:lang=\"hi\"><header><work osisWork=\"UjiHindi\"/></header><div type=\"book\" osisID=\"Gen\">"
+                    "<chapter osisID=\"Gen.1\"><verse osisID=\"Gen.1.1\">आदि में परमेश्वर ने आकाश और पृथ्वी की "
+                    "सृष्टि की।</verse></chapter></div></osisText></osis>\n");
+    const std::string problem
+        = makeSwordModule(dir_.file("user sword"), osis, "UjiHindi", "SourceType=OSIS\nEncoding=UTF-8\nLang=hi\n");
+    ASSERT_TRUE(problem.empty()) << problem;
+    const QString userFolder = path("user sword");
+    const std::vector<import::ModuleInfo> listed{
+        {QStringLiteral("UjiHindi"), QStringLiteral("hi"), QStringLiteral("Uji"), userFolder},
+        // The distribution's folder: found by the importer as root as by anyone.
+        {QStringLiteral("SistemKJV"), QStringLiteral("en"), QStringLiteral("KJV"), QStringLiteral("/usr/share/sword")},
+    };
+    import::TableRequest request;
+    request.table = QStringLiteral("bible_hindi");
+    request.bookNames = path("names.txt");
+
+    struct ArgumentCase {
+        const char* name;
+        QString source;
+        QString given; // the SOURCE the importer is given
+    };
+    const ArgumentCase cases[] = {
+        {"the user's module, by its folder", QStringLiteral("UjiHindi"), userFolder + QStringLiteral("/UjiHindi")},
+        {"a module of the system's folders, by its name", QStringLiteral("SistemKJV"), QStringLiteral("SistemKJV")},
+        {"a module the window did not list, as it is", QStringLiteral("LainLagi"), QStringLiteral("LainLagi")},
+    };
+    PkexecImportJob job(pkexec_, QStringLiteral(PUSTAKORA_IMPORT_PROGRAM));
+    job.setSwordModules(listed);
+    for (const ArgumentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        request.source = c.source;
+        EXPECT_EQ(job.pkexecArguments(db(), request).constLast(), c.given);
+    }
+
+    // Without the window's list it is not found: the fault the folder mends.
+    const QByteArray before = fileHash(database_);
+    request.source = QStringLiteral("UjiHindi");
+    PkexecImportJob unlisted(pkexec_, QStringLiteral(PUSTAKORA_IMPORT_PROGRAM));
+    const JobRun lost = runJob(unlisted, db(), request);
+    ASSERT_TRUE(lost.failure.has_value());
+    EXPECT_TRUE(lost.failure->first.contains(QLatin1String("no SWORD module, file or folder named UjiHindi")))
+        << lost.failure->first.toStdString();
+    EXPECT_EQ(fileHash(database_), before);
+
+    const JobRun run = runJob(job, db(), request);
+    ASSERT_EQ(run.endings, 1);
+    ASSERT_TRUE(run.summary.has_value()) << (run.failure ? run.failure->first.toStdString() : "cancelled");
+    EXPECT_EQ(recordedArguments(pkexec_).constLast(), userFolder + QStringLiteral("/UjiHindi"));
+    // The book was heard being read before it was written (SWORD goes on through the books its
+    // versification has, empty here).
+    EXPECT_EQ(run.heard.mid(0, 2).join(u'|'), QStringLiteral("reading Genesis|writing Kitab 1"));
+    EXPECT_EQ(run.heard.filter(QRegularExpression(QStringLiteral("^writing "))), QStringList{"writing Kitab 1"});
+    EXPECT_EQ(readRows(database_, "bible_hindi"),
+              (std::vector<Row>{{"Kitab 1", 1, 1, "आदि में परमेश्वर ने आकाश और पृथ्वी की सृष्टि की।"}}));
 }
 
 TEST_F(PkexecImport, TheImportersFailureIsItsOwnMessageAndTheFileIsAsItWas)
