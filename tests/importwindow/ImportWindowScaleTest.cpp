@@ -30,7 +30,7 @@ TEST(ImportWindowScale, AtScaleTwoEveryControlIsWholeInsideTheWindowAndNoTextIsC
         boxes,
         [](QWidget*) { return std::make_unique<support::ScriptedOpenPathPrompt>(); },
         [](const QString&, QObject* parent) { return std::make_unique<importwindow::InProcessImportJob>(parent); },
-        {{QStringLiteral("UjiTibet"), QStringLiteral("bo"), QStringLiteral("དཀོན་མཆོག་གི་གསུང་རབ།")}},
+        {{QStringLiteral("UjiTibet"), QStringLiteral("bo"), QStringLiteral("དཀོན་མཆོག་གི་གསུང་རབ།"), QString()}},
         {QStringLiteral("de")},
     };
     importwindow::ImportWindow window(std::move(services), QStringLiteral("/nonexistent/holybible.db"));

@@ -9,6 +9,7 @@
 #include "ImportRunner.h"
 #include "import/sources/SwordSource.h"
 #include "importwindow/InProcessImportJob.h"
+#include "importwindow/posix/PkexecImportJob.h"
 #include "store/EditionCatalogue.h"
 #include "store/EditionSchema.h"
 #include "support/RecordingMessageBoxes.h"
@@ -25,6 +26,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -79,12 +81,26 @@ TEST(SwordModuleChoice, AModulePickedFromTheListByKeyboardIsInspectedAndImported
     ASSERT_EQ(sqlite3_exec(db, store::createEditionTableSql("bible_ibrani").c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 
+    const std::vector<import::ModuleInfo> listed = import::SwordSource().bibleModules();
+    // Listed with the folder it was found in, which the importer run through pkexec is given:
+    // run as root, it looks neither here nor in this SWORD_PATH.
+    const auto ours = std::find_if(listed.begin(), listed.end(),
+                                   [](const import::ModuleInfo& m) { return m.name == QLatin1String("ujiibrani"); });
+    ASSERT_NE(ours, listed.end());
+    EXPECT_EQ(ours->folder, QString::fromStdString(sword));
+    importwindow::PkexecImportJob viaPkexec(QStringLiteral("/usr/bin/pkexec"), QStringLiteral("/usr/bin/pustakora-import"));
+    viaPkexec.setSwordModules(listed);
+    import::TableRequest request;
+    request.table = QStringLiteral("bible_ibrani");
+    request.source = QStringLiteral("ujiibrani");
+    EXPECT_EQ(viaPkexec.pkexecArguments(database, request).constLast(), QString::fromStdString(sword + "/ujiibrani"));
+
     support::RecordingMessageBoxes boxes;
     importwindow::ImportWindowServices services{
         boxes,
         [](QWidget*) { return std::make_unique<support::ScriptedOpenPathPrompt>(); },
         [](const QString&, QObject* parent) { return std::make_unique<importwindow::InProcessImportJob>(parent); },
-        import::SwordSource().bibleModules(),
+        listed,
         {},
     };
     importwindow::ImportWindow window(std::move(services), database);
