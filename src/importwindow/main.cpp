@@ -10,6 +10,7 @@
 #include "importwindow/ImportJob.h"
 #include "importwindow/ImportWindow.h"
 #include "importwindow/WindowArguments.h"
+#include "importwindow/WorkerThreads.h"
 #include "platform/qt/QtMessageBoxes.h"
 #include "platform/qt/QtOpenPathPrompt.h"
 #include "pustakora/BuildConfig.h"
@@ -21,6 +22,7 @@
 
 int main(int argc, char* argv[])
 {
+    importwindow::prepareWorkerThreads();
     // --help is answered without a display.
     const QString defaultDatabase = QString::fromUtf8(pustakora::databasePath);
     for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
