@@ -6,26 +6,28 @@
 #include "import/SwordLocales.h"
 #include "import/sources/SwordFolders.h"
 #include "import/sources/SwordSource.h"
+#include "importwindow/CommandLineReply.h"
 #include "importwindow/ImportJob.h"
 #include "importwindow/ImportWindow.h"
 #include "importwindow/WindowArguments.h"
+#include "importwindow/WorkerThreads.h"
 #include "platform/qt/QtMessageBoxes.h"
 #include "platform/qt/QtOpenPathPrompt.h"
 #include "pustakora/BuildConfig.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QTextStream>
 
 #include <cstring>
 
 int main(int argc, char* argv[])
 {
+    importwindow::prepareWorkerThreads();
     // --help is answered without a display.
     const QString defaultDatabase = QString::fromUtf8(pustakora::databasePath);
     for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            QTextStream(stdout) << importwindow::windowHelpText(defaultDatabase);
+            importwindow::replyOnCommandLine(importwindow::ReplyKind::Help, importwindow::windowHelpText(defaultDatabase));
             return 0;
         }
 
@@ -40,7 +42,9 @@ int main(int argc, char* argv[])
     const importwindow::WindowArguments arguments
         = importwindow::parseWindowArguments(QCoreApplication::arguments().mid(1), defaultDatabase);
     if (!arguments.error.isEmpty()) {
-        QTextStream(stderr) << "pustakora-import-window: " << arguments.error << "\nLihat pustakora-import-window --help.\n";
+        importwindow::replyOnCommandLine(
+            importwindow::ReplyKind::Error,
+            QStringLiteral("pustakora-import-window: %1\nLihat pustakora-import-window --help.\n").arg(arguments.error));
         return 2;
     }
 

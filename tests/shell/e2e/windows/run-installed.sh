@@ -28,15 +28,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# A private display: Xvfb picks a free number and writes it to fd 3.
-exec 3<> "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=tests/shell/e2e/windows/wine-desktop.sh
+. "$(dirname "$0")/wine-desktop.sh"
+start_display
 
 # A private CUPS scheduler with one cups-pdf queue, the default, listening on a socket of its own;
 # Wine reaches it through CUPS_SERVER. Its state, logs and printcap stay in its folder, so the
@@ -87,22 +81,7 @@ lpadmin -p PDF -v "cups-pdf:/$queue" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 lpadmin -d PDF
 lpstat -d | grep -q "destination: PDF" || fail "the private cupsd has no default printer PDF"
 
-# Fonts for every Wine process of the prefix (wineboot included): only the TrueType ones. Wine's
-# PostScript driver crashes while it downloads an OpenType font with CFF outlines (URW's, which
-# Qt would fall back to for lack of Tahoma) as Type 42, which the cups-pdf PPD asks for; Wine
-# reads fontconfig's per-folder caches itself, so the folders have to stay out, not just the
-# fonts. The cache is the run's own.
-mkdir -p "$work/fontconfig-cache"
-chown "$wine_user:$wine_user" "$work/fontconfig-cache"
-cat > "$work/fonts.conf" <<EOF
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>/usr/share/fonts/truetype</dir>
-  <cachedir>$work/fontconfig-cache</cachedir>
-</fontconfig>
-EOF
-export FONTCONFIG_FILE=$work/fonts.conf
+use_truetype_fonts
 
 # A stand-in opener: Wine hands web addresses to xdg-open, found on the Unix PATH.
 mkdir -p "$work/bin" "$work/prefix"
@@ -116,18 +95,12 @@ chown "$wine_user:$wine_user" "$work/prefix" "$work/pages.log"
 # As installed: no Qt or runtime DLLs from outside the program folder.
 export WINEPREFIX="$work/prefix" PATH="$work/bin:$PATH" PUSTAKORA_WINE_BARE=1
 
-# Unix path of a Windows path on drive C: of the prefix.
-unix_path() { local p=${1#[Cc]:\\}; printf '%s/drive_c/%s' "$WINEPREFIX" "${p//\\//}"; }
 db=$(unix_path "$dbWindowsPath")
 programDir=$(dirname "$(dirname "$db")")
 programWindowsDir=${dbWindowsPath%\\*}  # the data folder ...
 programWindowsDir=${programWindowsDir%\\*} # ... and the program's folder above it
 
-# The fonts the program asks for by name, Tahoma and Segoe UI, as a TrueType family there is.
-for family in Tahoma "Segoe UI"; do
-  "$run" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$family" /t REG_SZ /d "DejaVu Sans" /f >/dev/null ||
-    fail "could not set the font replacement for $family"
-done
+replace_named_fonts
 
 "$run" "$installer" /S || fail "the installer failed"
 [ -f "$programDir/pustakora.exe" ] || fail "no program in $programDir"
@@ -161,28 +134,6 @@ rm -f "$db"
 sqlite3 "$db" < "$(cd "$(dirname "$0")/.." && pwd)/fixture.sql"
 chown "$wine_user:$wine_user" "$db"
 
-window() { # waits (bounded) for a visible window whose title is exactly $1; prints its id
-  # Searched again and again rather than with --sync: a window that goes away while xdotool
-  # looks at it (the greeting box closing) is an X error that ends xdotool.
-  local id=""
-  for _ in $(seq 450); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-    [ -n "$id" ] && break
-    sleep 0.2
-  done
-  [ -n "$id" ] || fail "no window \"$1\""
-  echo "$id"
-}
-press() { # window-id keys...
-  local id=$1; shift
-  xdotool windowfocus --sync "$id"
-  xdotool key --delay 50 "$@"
-}
-type_into() { # replaces the focused field's text
-  xdotool key --delay 50 ctrl+a
-  xdotool type --delay 30 "$1"
-}
-
 "$run" "$programWindowsDir\\pustakora.exe" &
 pid=$!
 
@@ -195,37 +146,10 @@ main=$(window "TelvoranLAB Bible V1.888888")
 press "$main" shift+Tab space
 titled=$(window "pustakora")
 press "$titled" Return
-press "$main" Tab
-# Tab order: search field (focused first), "Cari <<", listing, book, chapter, "Cari ayat",
-# "Simpan", first verse, last verse.
-press "$main" Tab Tab Tab
-type_into "Kejadian"
-press "$main" Tab
-type_into "1"
-press "$main" Tab Tab Tab
-type_into "1"
-press "$main" Tab
-type_into "3"
-press "$main" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
-press "$main" Tab Tab Tab Tab Tab space
-
-# The system's save dialog, with the proposed name in its name field, which a full path replaces.
-# Wine 8 leaves this dialog unpainted on a display without a window manager, but it takes keys;
-# its name field has the focus once the dialog has been built.
-# Keys that reach it before its name field is ready are lost, so the typing is repeated (at most
-# three times) while the dialog is still open.
-dialog=$(window "TelvoranLAB Bible SaveFile")
+press "$main" Tab # back to the search field
+look_up "$main" Kejadian 1 1 3
+save_listing "$main" 'C:\saved listing.txt'
 saved="$WINEPREFIX/drive_c/saved listing.txt"
-for attempt in 1 2 3; do
-  sleep 2
-  press "$dialog" End shift+Home
-  xdotool type --delay 30 'C:\saved listing.txt'
-  press "$dialog" Return
-  for _ in $(seq 150); do [ -s "$saved" ] && break 2; sleep 0.1; done
-  xdotool search --onlyvisible --name "^TelvoranLAB Bible SaveFile\$" >/dev/null || break
-done
-[ -s "$saved" ] || fail "nothing was saved"
-sleep 1 # the file is written in one go; let the program close it
 
 expected="$work/expected.txt"
 # The main window saves in the system code page, 1252 here, which holds this text: no mark, and
