@@ -73,7 +73,9 @@ if(PUSTAKORA_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     ${PROJECT_SOURCE_DIR}/src/import/sources/ZipArchive.cpp
     ${PROJECT_SOURCE_DIR}/src/import/sources/ZipSource.cpp
     ${PROJECT_SOURCE_DIR}/src/import/sources/OsisSource.cpp
+    ${PROJECT_SOURCE_DIR}/src/import/sources/SwordLibrary.cpp
     ${PROJECT_SOURCE_DIR}/src/import/sources/SwordSource.cpp
+    ${PROJECT_SOURCE_DIR}/src/import/SwordLocales.cpp
     ${PROJECT_SOURCE_DIR}/src/import/sources/UsfmSource.cpp
     ${PROJECT_SOURCE_DIR}/src/import/sources/UsxSource.cpp
     ${PROJECT_SOURCE_DIR}/src/import/sources/ZefaniaSource.cpp
