@@ -13,11 +13,20 @@
 
 namespace import {
 
+// Every tag of every verse is held against these lists: the first character settles most
+// comparisons without measuring the listed name.
+inline bool isNamed(QStringView name, const char* n)
+{
+    if (name.isEmpty())
+        return *n == '\0';
+    return name.front().unicode() == static_cast<unsigned char>(*n) && name == QLatin1String(n);
+}
+
 // Whether an element or marker name of a source's markup is one of the given ASCII names.
 inline bool isOneOf(QStringView name, std::initializer_list<const char*> names)
 {
     for (const char* n : names)
-        if (name == QLatin1String(n))
+        if (isNamed(name, n))
             return true;
     return false;
 }
@@ -27,7 +36,7 @@ template <typename Names>
 bool isOneOf(QStringView name, const Names& names)
 {
     for (const char* n : names)
-        if (name == QLatin1String(n))
+        if (isNamed(name, n))
             return true;
     return false;
 }
