@@ -337,7 +337,8 @@ std::optional<QString> osisEntryText(QStringView entry, QString* problem)
             i = j;
             continue;
         }
-        if (entry.mid(i).startsWith(QLatin1String("<!--"))) {
+        // Asked at every tag: the second character rules out nearly all of them inline.
+        if (i + 1 < n && entry[i + 1] == QLatin1Char('!') && entry.sliced(i).startsWith(u"<!--")) {
             const qsizetype end = entry.indexOf(QLatin1String("-->"), i + 4);
             if (end < 0)
                 return refuse(QStringLiteral("a comment is never closed"));
@@ -355,7 +356,7 @@ std::optional<QString> osisEntryText(QStringView entry, QString* problem)
                 ++skipDepth;
             continue;
         }
-        if (tag->name == QLatin1String("div") && !tag->closing) {
+        if (!tag->closing && isNamed(tag->name, "div")) {
             const QStringView type = tag->attribute(u"type");
             if (type == QLatin1String("glossary") || (type == QLatin1String("book") && tag->has(u"eID")))
                 break;
