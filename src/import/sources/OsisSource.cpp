@@ -311,6 +311,8 @@ std::optional<QString> osisEntryText(QStringView entry, QString* problem)
         return std::nullopt;
     };
     VerseText text;
+    // The text is never longer than the entry it comes from: one allocation, not one per doubling.
+    text.reserve(entry.size());
     int skipDepth = 0;     // inside a left-out element: how deep
     bool preverse = false; // between the milestones around the headings filed before a verse
     const qsizetype n = entry.size();
