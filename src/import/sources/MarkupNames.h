@@ -7,14 +7,14 @@
 #include <QLatin1String>
 #include <QStringView>
 
-#include <initializer_list>
+#include <cstddef>
 #include <optional>
 #include <utility>
 
 namespace import {
 
-// Every tag of every verse is held against these lists: the first character settles most
-// comparisons without measuring the listed name.
+// Every tag of every verse is held against these names: the first character settles most
+// comparisons without measuring the name it is held against.
 inline bool isNamed(QStringView name, const char* n)
 {
     if (name.isEmpty())
@@ -22,13 +22,12 @@ inline bool isNamed(QStringView name, const char* n)
     return name.front().unicode() == static_cast<unsigned char>(*n) && name == QLatin1String(n);
 }
 
-// Whether an element or marker name of a source's markup is one of the given ASCII names.
-inline bool isOneOf(QStringView name, std::initializer_list<const char*> names)
+// Whether an element or marker name of a source's markup is one of the given ASCII names. Their
+// lengths are known when compiling, so most comparisons end at the length.
+template <std::size_t... Sizes>
+bool isOneOf(QStringView name, const char (&... names)[Sizes])
 {
-    for (const char* n : names)
-        if (isNamed(name, n))
-            return true;
-    return false;
+    return ((name.size() == static_cast<qsizetype>(Sizes - 1) && name == QLatin1String(names, Sizes - 1)) || ...);
 }
 
 // The same, against a table of names (the USFM reader's marker tables).

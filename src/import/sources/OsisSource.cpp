@@ -42,19 +42,19 @@ std::optional<OsisRef> parseOsisRef(QStringView id)
 // Elements whose content is not verse text.
 bool leftOut(QStringView name)
 {
-    return isOneOf(name, {"note", "title", "speaker", "figure", "header"});
+    return isOneOf(name, "note", "title", "speaker", "figure", "header");
 }
 
 // Elements that lay out lines and paragraphs: white space where they start...
 bool breaksAtStart(QStringView name)
 {
-    return isOneOf(name, {"lb", "l", "lg", "p", "div", "chapter", "list", "item", "br"});
+    return isOneOf(name, "lb", "l", "lg", "p", "div", "chapter", "list", "item", "br");
 }
 
 // ...and where they end.
 bool breaksAtEnd(QStringView name)
 {
-    return isOneOf(name, {"l", "lg", "p", "div", "chapter", "list", "item"});
+    return isOneOf(name, "l", "lg", "p", "div", "chapter", "list", "item");
 }
 
 // Everything else (words, quotations, added words, divine names, emphasis) keeps its text and
