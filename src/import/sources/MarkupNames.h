@@ -22,12 +22,24 @@ inline bool isNamed(QStringView name, const char* n)
     return name.front().unicode() == static_cast<unsigned char>(*n) && name == QLatin1String(n);
 }
 
-// Whether an element or marker name of a source's markup is one of the given ASCII names. Their
-// lengths are known when compiling, so most comparisons end at the length.
+// A name held against one literal, inline: the literal's length is known when compiling, so most
+// comparisons end at the length or the first character.
+template <std::size_t Size>
+bool isLiteralName(QStringView name, const char (&literal)[Size])
+{
+    if (name.size() != static_cast<qsizetype>(Size - 1))
+        return false;
+    for (std::size_t i = 0; i + 1 < Size; ++i)
+        if (name[static_cast<qsizetype>(i)].unicode() != static_cast<unsigned char>(literal[i]))
+            return false;
+    return true;
+}
+
+// Whether an element or marker name of a source's markup is one of the given ASCII names.
 template <std::size_t... Sizes>
 bool isOneOf(QStringView name, const char (&... names)[Sizes])
 {
-    return ((name.size() == static_cast<qsizetype>(Sizes - 1) && name == QLatin1String(names, Sizes - 1)) || ...);
+    return (isLiteralName(name, names) || ...);
 }
 
 // The same, against a table of names (the USFM reader's marker tables).

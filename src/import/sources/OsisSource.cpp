@@ -358,7 +358,7 @@ std::optional<QString> osisEntryText(QStringView entry, QString* problem)
                 ++skipDepth;
             continue;
         }
-        if (!tag->closing && isNamed(tag->name, "div")) {
+        if (!tag->closing && isLiteralName(tag->name, "div")) {
             const QStringView type = tag->attribute(u"type");
             if (type == QLatin1String("glossary") || (type == QLatin1String("book") && tag->has(u"eID")))
                 break;
