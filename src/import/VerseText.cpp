@@ -4,6 +4,8 @@
 
 #include "import/VerseText.h"
 
+#include <algorithm>
+
 namespace import {
 
 namespace {
@@ -90,24 +92,32 @@ bool VerseText::joinsAcrossLineBreaks(char32_t c)
 
 QString VerseText::finished(QStringView raw)
 {
-    QString out;
-    out.reserve(raw.size());
+    // Never longer than the input: written in place, one allocation per verse and no check of
+    // the capacity for every character.
+    QString out(raw.size(), Qt::Uninitialized);
+    QChar* const begin = out.data();
+    QChar* end = begin;
+    const qsizetype n = raw.size();
     qsizetype i = 0;
-    while (i < raw.size()) {
-        if (!isWhite(raw[i])) {
-            out += raw[i++];
+    while (i < n) {
+        const qsizetype start = i;
+        while (i < n && !isWhite(raw[i]))
+            ++i;
+        if (i > start) {
+            end = std::copy(raw.data() + start, raw.data() + i, end);
             continue;
         }
         bool lineBreak = false;
-        while (i < raw.size() && isWhite(raw[i]))
+        while (i < n && isWhite(raw[i]))
             lineBreak = isLineEnd(raw[i++]) || lineBreak;
-        if (out.isEmpty() || i >= raw.size())
+        if (end == begin || i >= n)
             continue;
-        if (lineBreak && joinsAcrossLineBreaks(codePointEndingAt(out, out.size()))
+        if (lineBreak && joinsAcrossLineBreaks(codePointEndingAt(QStringView(begin, end), end - begin))
             && joinsAcrossLineBreaks(codePointAt(raw, i)))
             continue;
-        out += QLatin1Char(' ');
+        *end++ = QLatin1Char(' ');
     }
+    out.truncate(end - begin);
     return out;
 }
 

@@ -29,6 +29,8 @@ bool overVerseBound(QStringView text);
 class VerseText {
 public:
     void append(QStringView text) { buffer_ += text; }
+    // Room for `size` units at once, for a reader that knows how long its source is.
+    void reserve(qsizetype size) { buffer_.reserve(size); }
     // A line, paragraph or division boundary: a line break, as a line end in the source is.
     void separator() { buffer_ += QLatin1Char('\n'); }
     bool empty() const { return buffer_.isEmpty(); }

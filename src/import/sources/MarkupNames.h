@@ -7,19 +7,39 @@
 #include <QLatin1String>
 #include <QStringView>
 
-#include <initializer_list>
+#include <cstddef>
 #include <optional>
 #include <utility>
 
 namespace import {
 
-// Whether an element or marker name of a source's markup is one of the given ASCII names.
-inline bool isOneOf(QStringView name, std::initializer_list<const char*> names)
+// Every tag of every verse is held against these names: the first character settles most
+// comparisons without measuring the name it is held against.
+inline bool isNamed(QStringView name, const char* n)
 {
-    for (const char* n : names)
-        if (name == QLatin1String(n))
-            return true;
-    return false;
+    if (name.isEmpty())
+        return *n == '\0';
+    return name.front().unicode() == static_cast<unsigned char>(*n) && name == QLatin1String(n);
+}
+
+// A name held against one literal, inline: the literal's length is known when compiling, so most
+// comparisons end at the length or the first character.
+template <std::size_t Size>
+bool isLiteralName(QStringView name, const char (&literal)[Size])
+{
+    if (name.size() != static_cast<qsizetype>(Size - 1))
+        return false;
+    for (std::size_t i = 0; i + 1 < Size; ++i)
+        if (name[static_cast<qsizetype>(i)].unicode() != static_cast<unsigned char>(literal[i]))
+            return false;
+    return true;
+}
+
+// Whether an element or marker name of a source's markup is one of the given ASCII names.
+template <std::size_t... Sizes>
+bool isOneOf(QStringView name, const char (&... names)[Sizes])
+{
+    return (isLiteralName(name, names) || ...);
 }
 
 // The same, against a table of names (the USFM reader's marker tables).
@@ -27,7 +47,7 @@ template <typename Names>
 bool isOneOf(QStringView name, const Names& names)
 {
     for (const char* n : names)
-        if (name == QLatin1String(n))
+        if (isNamed(name, n))
             return true;
     return false;
 }

@@ -131,10 +131,10 @@ std::optional<QString> myBibleVerseText(QStringView stored, QString* problem)
                 return;
             }
             // Strong's numbers, morphology, footnote marks, notes and headings.
-            if (!tag.closing && !tag.empty && isOneOf(tag.name, {"S", "m", "f", "n", "h"})) {
+            if (!tag.closing && !tag.empty && isOneOf(tag.name, "S", "m", "f", "n", "h")) {
                 skipping = tag.name;
                 skipDepth = 1;
-            } else if (isOneOf(tag.name, {"pb", "br", "t", "p", "div"})) {
+            } else if (isOneOf(tag.name, "pb", "br", "t", "p", "div")) {
                 text.separator();
             }
         });
@@ -180,8 +180,8 @@ std::optional<QString> mySwordVerseText(QStringView stored, QString* problem)
                 skipStart = tag.name.toString();
                 skipEnd = QString(tag.name[0]) + tag.name[1].toLower();
             } else if (tag.closing
-                           ? isOneOf(tag.name, {"p", "div"})
-                           : isOneOf(tag.name, {"CM", "CL", "br", "p", "div", "PF0", "PI0"})
+                           ? isOneOf(tag.name, "p", "div")
+                           : isOneOf(tag.name, "CM", "CL", "br", "p", "div", "PF0", "PI0")
                                  || tag.name.startsWith(QLatin1String("PF")) || tag.name.startsWith(QLatin1String("PI"))) {
                 text.separator();
             }
@@ -316,7 +316,7 @@ std::optional<QString> eSwordVerseText(QStringView stored, QString* problem)
             groups.back().superscript = false;
         } else if (word == QLatin1String("qc") && groups.size() > 1) {
             groups.back().heading = true;
-        } else if (isOneOf(word, {"fonttbl", "colortbl", "stylesheet", "info", "footnote", "pict"})) {
+        } else if (isOneOf(word, "fonttbl", "colortbl", "stylesheet", "info", "footnote", "pict")) {
             groups.back().destination = true;
         }
         // Everything else (colours, fonts, bold, italics) is formatting only.

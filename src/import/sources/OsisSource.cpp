@@ -42,19 +42,19 @@ std::optional<OsisRef> parseOsisRef(QStringView id)
 // Elements whose content is not verse text.
 bool leftOut(QStringView name)
 {
-    return isOneOf(name, {"note", "title", "speaker", "figure", "header"});
+    return isOneOf(name, "note", "title", "speaker", "figure", "header");
 }
 
 // Elements that lay out lines and paragraphs: white space where they start...
 bool breaksAtStart(QStringView name)
 {
-    return isOneOf(name, {"lb", "l", "lg", "p", "div", "chapter", "list", "item", "br"});
+    return isOneOf(name, "lb", "l", "lg", "p", "div", "chapter", "list", "item", "br");
 }
 
 // ...and where they end.
 bool breaksAtEnd(QStringView name)
 {
-    return isOneOf(name, {"l", "lg", "p", "div", "chapter", "list", "item"});
+    return isOneOf(name, "l", "lg", "p", "div", "chapter", "list", "item");
 }
 
 // Everything else (words, quotations, added words, divine names, emphasis) keeps its text and
@@ -311,6 +311,8 @@ std::optional<QString> osisEntryText(QStringView entry, QString* problem)
         return std::nullopt;
     };
     VerseText text;
+    // The text is never longer than the entry it comes from: one allocation, not one per doubling.
+    text.reserve(entry.size());
     int skipDepth = 0;     // inside a left-out element: how deep
     bool preverse = false; // between the milestones around the headings filed before a verse
     const qsizetype n = entry.size();
@@ -337,7 +339,8 @@ std::optional<QString> osisEntryText(QStringView entry, QString* problem)
             i = j;
             continue;
         }
-        if (entry.mid(i).startsWith(QLatin1String("<!--"))) {
+        // Asked at every tag: the second character rules out nearly all of them inline.
+        if (i + 1 < n && entry[i + 1] == QLatin1Char('!') && entry.sliced(i).startsWith(u"<!--")) {
             const qsizetype end = entry.indexOf(QLatin1String("-->"), i + 4);
             if (end < 0)
                 return refuse(QStringLiteral("a comment is never closed"));
@@ -355,7 +358,7 @@ std::optional<QString> osisEntryText(QStringView entry, QString* problem)
                 ++skipDepth;
             continue;
         }
-        if (tag->name == QLatin1String("div") && !tag->closing) {
+        if (!tag->closing && isLiteralName(tag->name, "div")) {
             const QStringView type = tag->attribute(u"type");
             if (type == QLatin1String("glossary") || (type == QLatin1String("book") && tag->has(u"eID")))
                 break;

@@ -66,7 +66,7 @@ constexpr const char* plainOptions[][2] = {
 // Any such end followed by white space or untagged text is left as stored.
 QString restoreLostSpaces(QString entry)
 {
-    if (!entry.contains(QLatin1String("</w> <w")))
+    if (!entry.contains(u"</w> <w"))
         return entry;
     // The last character of text before `at`, tags skipped; a null QChar when there is none.
     auto textBefore = [&](qsizetype at) {
@@ -86,12 +86,11 @@ QString restoreLostSpaces(QString entry)
         return c.isNull() || c.category() == QChar::Other_Format || c.category() == QChar::Punctuation_Dash;
     };
     struct Span {
-        QLatin1String start;
-        QLatin1String end;
+        QStringView start;
+        QStringView end;
         bool contentKept; // added words stay in the verse, a note's content does not
     };
-    for (const Span span : {Span{QLatin1String("<note"), QLatin1String("</note>"), false},
-                            Span{QLatin1String("<transChange"), QLatin1String("</transChange>"), true}}) {
+    for (const Span span : {Span{u"<note", u"</note>", false}, Span{u"<transChange", u"</transChange>", true}}) {
         for (qsizetype at = entry.indexOf(span.end); at >= 0; at = entry.indexOf(span.end, at + 1)) {
             const qsizetype spanStart = span.contentKept ? at : entry.lastIndexOf(span.start, at);
             if (holdsWordsTogether(textBefore(spanStart < 0 ? at : spanStart)))
@@ -105,15 +104,15 @@ QString restoreLostSpaces(QString entry)
                 const QChar c = entry[j];
                 if (c == QLatin1Char('<')) {
                     const QStringView rest = QStringView(entry).mid(j);
-                    if (rest.size() > 2 && rest.startsWith(QLatin1String("<w"))
+                    if (rest.size() > 2 && rest.startsWith(u"<w")
                         && (rest[2] == QLatin1Char(' ') || rest[2] == QLatin1Char('>'))) {
                         const qsizetype close = entry.indexOf(QLatin1Char('>'), j);
                         const QStringView tag = QStringView(entry).mid(j, close < 0 ? 0 : close - j);
-                        if (tag.contains(QLatin1String(" lemma=")))
+                        if (tag.contains(u" lemma="))
                             entry.insert(insertAt, QLatin1Char(' '));
                         break;
                     }
-                    if (rest.startsWith(QLatin1String("<note")))
+                    if (rest.startsWith(u"<note"))
                         break;
                     const qsizetype close = entry.indexOf(QLatin1Char('>'), j);
                     if (close < 0)

@@ -216,7 +216,7 @@ private:
             // notes but never a verse or a chapter.
             if (m.name == QLatin1String("esbe"))
                 sidebar_ = false;
-            else if (!m.closing && isOneOf(m.name, {"id", "c", "v"}))
+            else if (!m.closing && isOneOf(m.name, "id", "c", "v"))
                 failAt(sidebarAt_, QStringLiteral("\\esb is never closed with \\esbe"));
             return;
         }

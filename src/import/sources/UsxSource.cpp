@@ -24,13 +24,13 @@ namespace {
 // sidebars, peripheral matter.
 bool leftOutElement(QStringView name)
 {
-    return isOneOf(name, {"note", "figure", "sidebar", "periph", "category"});
+    return isOneOf(name, "note", "figure", "sidebar", "periph", "category");
 }
 
 // Table parts stand where USFM's \tr and \tc markers stand, which white space always follows.
 bool isTablePart(QStringView name)
 {
-    return isOneOf(name, {"table", "row", "cell"});
+    return isOneOf(name, "table", "row", "cell");
 }
 
 class UsxBook {

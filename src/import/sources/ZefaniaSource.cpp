@@ -124,7 +124,7 @@ private:
                         where, verseTooLongMessage(QStringLiteral("%1 %2:%3").arg(book_->osisId).arg(chapter_).arg(verse))));
             } else if (xml.isStartElement()) {
                 const QStringView name = xml.name();
-                if (isOneOf(name, {"NOTE", "XREF", "MEDIA"})) {
+                if (isOneOf(name, "NOTE", "XREF", "MEDIA")) {
                     cursor_.skipElement();
                 } else {
                     if (name == QLatin1String("BR"))
