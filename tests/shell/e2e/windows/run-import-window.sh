@@ -180,7 +180,7 @@ pid=""
 # The import made the file the user's: it differs from the one the installer brought, so the
 # uninstaller keeps it, with what was imported.
 [ "$(sha256sum "$db" | cut -d' ' -f1)" != "$original" ] || fail "the import left the file as installed"
-"$run" "$programWindowsDir\\uninstall.exe" /S && "$run" --wait || fail "the uninstaller failed"
+{ "$run" "$programWindowsDir\\uninstall.exe" /S && "$run" --wait; } || fail "the uninstaller failed"
 [ -e "$programDir/pustakora-import-window.exe" ] && fail "the import window is still installed"
 [ -e "$(unix_path "$entry")" ] && fail "the import window's Start-menu entry is still there"
 [ -f "$db" ] || fail "the uninstaller deleted the scripture file the import changed"
