@@ -6,10 +6,11 @@
 
 # The import window end to end under Wine, as installed: the installer run silently into a fresh
 # prefix; the window's answers to --help and to a wrong option; then the window started through
-# its Start-menu entry with a USFM folder (as when the folder is dropped on the entry), its
-# edition chosen by keyboard and "Impor" clicked with the mouse, importing into the installed
-# scripture file under Program Files; its closing box read; the installed reader finding the
-# imported first verse by a lookup; and the uninstaller keeping the file the import changed.
+# its Start-menu entry with a zip and then with a USFM folder (as when they are dropped on the
+# entry), its edition chosen by keyboard and "Impor" clicked with the mouse, importing into the
+# installed scripture file under Program Files; its closing box read; the installed reader
+# finding the imported first verse by a lookup; and the uninstaller keeping the file the import
+# changed.
 # Everything on a private Xvfb display, driven with xdotool (Wine offers no accessibility bus).
 # Usage: run-import-window.sh INSTALLER WINE-RUNNER DATABASE-PATH (the Windows path of the file)
 set -euo pipefail
@@ -74,59 +75,76 @@ grep -qxF 'pustakora-import-window: pilihan tidak dikenal: --databse' "$work/wro
 [ "$(sha256sum "$db" | cut -d' ' -f1)" = "$original" ] || fail "the command line alone changed the scripture file"
 
 # --- The window --------------------------------------------------------------------------------
-# A USFM folder and file under Devanagari names, holding two verses in the project's own
-# Indonesian wording, unlike any the sample file holds.
+# Sources under Devanagari names, in the project's own wording, unlike anything the sample file
+# holds: a USFM folder of two Indonesian verses for the main window's edition, and a zip of one
+# Hindi verse for the Hindi one.
 first='Mula-mula Allah membentuk cakrawala dan daratan.'
 second='Daratan itu masih sunyi, dan angin Allah berhembus di atas samudra.'
+hindi='शुरू में परमेश्वर ने आकाश और धरती रची।'
 source="$work/स्रोत पाठ"
 mkdir "$source"
 printf '\\id GEN\n\\c 1\n\\p\n\\v 1 %s\n\\v 2 %s\n' "$first" "$second" > "$source/उत्पत्ति.usfm"
-chmod -R a+rX "$source"
+zip="$work/हिन्दी पाठ.zip"
+python3 - "$zip" "$hindi" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("पाठ/01-GEN.usfm", f"\\id GEN\n\\c 1\n\\p\n\\v 1 {sys.argv[2]}\n")
+PY
+chmod -R a+rX "$source" "$zip"
 
-# Started as the Start menu starts it: the shell opening the entry, here with the folder as when
-# it is dropped on the entry; `start /wait` ends with the window's exit status.
-"$run" start /wait "$entry" "$(windows_path "$source")" &
-pid=$!
-main=$(window "Tambah terjemahan")
-sleep 3 # the source given at the start is read before "Impor" accepts it
+# Started as the Start menu starts it: the shell opening the entry, here with the source as when
+# it is dropped on the entry; `start /wait` ends with the window's exit status. The edition is
+# chosen by keyboard (Alt+E to its list, then the keys given), "Impor" clicked with the mouse,
+# and the closing box must hold the lines given.
+import_with_window() { # source edition-keys box-line...
+  local source=$1 keys=$2 main box line said
+  shift 2
+  "$run" start /wait "$entry" "$(windows_path "$source")" &
+  pid=$!
+  main=$(window "Tambah terjemahan")
+  sleep 3 # the source given at the start is read before "Impor" accepts it
+  # shellcheck disable=SC2086 # the keys are words
+  press "$main" alt+e $keys
+  # "Impor" is the first of the three buttons at the bottom right ("Impor", "Batal", "Tutup"),
+  # each the style's smallest push button, laid out with the style's own margins.
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  local click_x=$((X + WIDTH - 11 - 75 - 6 - 75 - 6 - 37)) click_y=$((Y + HEIGHT - 11 - 12))
+  boxes() { xdotool search --onlyvisible --name '^Tambah terjemahan$' 2>/dev/null | grep -vx "$main" || true; }
+  box=""
+  for _ in 1 2 3; do
+    xdotool mousemove --sync "$click_x" "$click_y" click 1
+    for _ in $(seq 100); do box=$(boxes | head -n 1); [ -n "$box" ] && break 2; sleep 0.2; done
+  done
+  [ -n "$box" ] || fail "no box after \"Impor\" was clicked for $source"
+  # The box's text, as Windows copies a message box with Ctrl+C, read through the X clipboard.
+  press "$box" ctrl+c
+  said=$(python3 -c 'import tkinter; root = tkinter.Tk(); root.withdraw(); print(root.clipboard_get())' 2>&1) ||
+    fail "the clipboard could not be read: $said"
+  for line in "Tambah terjemahan" "$@"; do
+    grep -qxF "$line" <<< "$said" || fail "the box read: $said"
+  done
+  press "$box" Return
+  for _ in $(seq 100); do [ -z "$(boxes)" ] && break; sleep 0.2; done
+  [ -z "$(boxes)" ] || fail "the box stayed after Return"
+  # Escape closes the window, and the program with it.
+  press "$main" Escape
+  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the window did not end on Escape"
+  wait "$pid" || fail "the window ended with an error"
+  pid=""
+  "$run" --wait
+}
 
-# The edition by keyboard: Alt+E to its list, Home for the main window's edition.
-press "$main" alt+e Home
-# "Impor" by mouse: the first of the three buttons at the bottom right ("Impor", "Batal",
-# "Tutup"), each the style's smallest push button, laid out with the style's own margins.
-eval "$(xdotool getwindowgeometry --shell "$main")"
-click_x=$((X + WIDTH - 11 - 75 - 6 - 75 - 6 - 37))
-click_y=$((Y + HEIGHT - 11 - 12))
-boxes() { xdotool search --onlyvisible --name '^Tambah terjemahan$' 2>/dev/null | grep -vx "$main" || true; }
-box=""
-for _ in 1 2 3; do
-  xdotool mousemove --sync "$click_x" "$click_y" click 1
-  for _ in $(seq 100); do box=$(boxes | head -n 1); [ -n "$box" ] && break 2; sleep 0.2; done
-done
-[ -n "$box" ] || fail "no box after \"Impor\" was clicked"
-
-# The box's text, as Windows copies a message box with Ctrl+C, read through the X clipboard.
-press "$box" ctrl+c
-said=$(python3 -c 'import tkinter; root = tkinter.Tk(); root.withdraw(); print(root.clipboard_get())' 2>&1) ||
-  fail "the clipboard could not be read: $said"
-for line in 'Tambah terjemahan' 'Indonesia telah diimpor: 2 baris, 1 kitab, 1 pasal.' \
-            'Edisi ini siap di Pustakora saat Pustakora dibuka lagi.'; do
-  grep -qxF "$line" <<< "$said" || fail "the box read: $said"
-done
-press "$box" Return
-for _ in $(seq 100); do [ -z "$(boxes)" ] && break; sleep 0.2; done
-[ -z "$(boxes)" ] || fail "the box stayed after Return"
-# Escape closes the window, and the program with it.
-press "$main" Escape
-for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the window did not end on Escape"
-wait "$pid" || fail "the window ended with an error"
-pid=""
-"$run" --wait
+# The zip into the second edition (Hindi), the folder into the main window's.
+import_with_window "$zip" "Home Down" 'Hindi telah diimpor: 1 baris, 1 kitab, 1 pasal.'
+import_with_window "$source" Home 'Indonesia telah diimpor: 2 baris, 1 kitab, 1 pasal.' \
+  'Edisi ini siap di Pustakora saat Pustakora dibuka lagi.'
 
 # What the file holds now: the two verses, with the edition's own book name, and nothing beside it.
 rows=$(sqlite3 "$db" "SELECT Book || '|' || Chapter || '|' || Versecount || '|' || verse FROM bible ORDER BY rowid")
 [ "$rows" = "$(printf 'Kejadian|1|1|%s\nKejadian|1|2|%s' "$first" "$second")" ] || fail "the edition holds: $rows"
+rows=$(sqlite3 "$db" "SELECT Chapter || '|' || Versecount || '|' || verse FROM bible_hindi")
+[ "$rows" = "1|1|$hindi" ] || fail "the Hindi edition holds: $rows"
 left=$(find "$(dirname "$db")" -name "$(basename "$db")-*")
 [ -z "$left" ] || fail "left beside the scripture file: $left"
 
@@ -162,7 +180,7 @@ pid=""
 # The import made the file the user's: it differs from the one the installer brought, so the
 # uninstaller keeps it, with what was imported.
 [ "$(sha256sum "$db" | cut -d' ' -f1)" != "$original" ] || fail "the import left the file as installed"
-"$run" "$programWindowsDir\\uninstall.exe" /S && "$run" --wait || fail "the uninstaller failed"
+{ "$run" "$programWindowsDir\\uninstall.exe" /S && "$run" --wait; } || fail "the uninstaller failed"
 [ -e "$programDir/pustakora-import-window.exe" ] && fail "the import window is still installed"
 [ -e "$(unix_path "$entry")" ] && fail "the import window's Start-menu entry is still there"
 [ -f "$db" ] || fail "the uninstaller deleted the scripture file the import changed"
