@@ -135,7 +135,13 @@ ImportWindow::ImportWindow(ImportWindowServices services, QString database, QWid
     resize(size);
 }
 
-ImportWindow::~ImportWindow() = default;
+ImportWindow::~ImportWindow()
+{
+    // The dialog hides as it goes, which takes the focus from the source field; what its signals
+    // bring must not reach a window whose members are already gone.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
 
 void ImportWindow::buildControls()
 {
