@@ -4,6 +4,7 @@
 
 #include "importwindow/InProcessImportJob.h"
 
+#include "importwindow/WorkerThreads.h"
 #include "import/EditionWriter.h"
 #include "import/ImportError.h"
 #include "import/Interrupt.h"
@@ -21,7 +22,11 @@ struct InProcessImportJob::Worker {
     std::thread thread;
 };
 
-InProcessImportJob::InProcessImportJob(QObject* parent) : ImportJob(parent), worker_(std::make_unique<Worker>()) {}
+InProcessImportJob::InProcessImportJob(QObject* parent) : ImportJob(parent), worker_(std::make_unique<Worker>())
+{
+    // Before any thread of this job starts: whoever makes the job (the window, or a test).
+    prepareWorkerThreads();
+}
 
 InProcessImportJob::~InProcessImportJob()
 {

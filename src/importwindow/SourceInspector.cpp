@@ -4,6 +4,7 @@
 
 #include "importwindow/SourceInspector.h"
 
+#include "importwindow/WorkerThreads.h"
 #include "import/ImportError.h"
 #include "import/Interrupt.h"
 #include "import/sources/SourceReader.h"
@@ -30,7 +31,11 @@ struct SourceInspector::Worker {
     bool readAfresh = false;
 };
 
-SourceInspector::SourceInspector(QObject* parent) : QObject(parent), worker_(std::make_unique<Worker>()) {}
+SourceInspector::SourceInspector(QObject* parent) : QObject(parent), worker_(std::make_unique<Worker>())
+{
+    // Before any thread of the inspector starts: whoever makes it (the window, or a test).
+    prepareWorkerThreads();
+}
 
 SourceInspector::~SourceInspector()
 {
