@@ -415,6 +415,17 @@ bool hasUsfmName(const QString& name)
 
 } // namespace
 
+// The first bytes of a file as text: UTF-16 by its byte order mark, else UTF-8 without its mark;
+// a character cut at the end does not matter to what is looked for in a head.
+static QString decodedHead(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringConverter::Utf16BE).decode(bytes.mid(2));
+    return QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+}
+
 bool isUsfmFile(const QString& path)
 {
     if (hasUsfmName(path))
@@ -422,15 +433,7 @@ bool isUsfmFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.read(4096);
-    // A UTF-16 head is read as UTF-16; a character cut at its end does not matter here.
-    QString head;
-    if (bytes.startsWith("\xFF\xFE"))
-        head = QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2));
-    else if (bytes.startsWith("\xFE\xFF"))
-        head = QStringDecoder(QStringConverter::Utf16BE).decode(bytes.mid(2));
-    else
-        head = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    const QString head = decodedHead(file.read(4096));
     const qsizetype first = firstTextAt(head);
     return first >= 0 && head[first] == QLatin1Char('\\');
 }
@@ -445,14 +448,7 @@ std::optional<int> usfmBookOfHead(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.read(headBytes);
-    QString head;
-    if (bytes.startsWith("\xFF\xFE"))
-        head = QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2));
-    else if (bytes.startsWith("\xFE\xFF"))
-        head = QStringDecoder(QStringConverter::Utf16BE).decode(bytes.mid(2));
-    else
-        head = QString::fromUtf8(bytes);
+    const QString head = decodedHead(file.read(headBytes));
     // The first marker that is \id; its code ends at white space. A head that ends inside the code
     // tells nothing.
     for (qsizetype at = head.indexOf(QLatin1String("\\id")); at >= 0; at = head.indexOf(QLatin1String("\\id"), at + 1)) {
