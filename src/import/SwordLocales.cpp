@@ -80,6 +80,11 @@ QString swordBookName(const QString& locale, const QString& englishName)
     return toQString(found->translate(englishName.toUtf8().constData()));
 }
 
+void settleSwordLocales()
+{
+    useUtf8Locales();
+}
+
 QStringList swordLocaleNames()
 {
     useUtf8Locales();

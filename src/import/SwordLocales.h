@@ -21,5 +21,9 @@ std::optional<QStringList> swordBookNames(const QString& locale);
 QString swordBookName(const QString& locale, const QString& englishName);
 // The locales SWORD found, sorted; what a user may give as --book-names.
 QStringList swordLocaleNames();
+// Sets SWORD's locale manager up for good. Called before SWORD makes any key: where it is built
+// without ICU the manager is replaced once, and a key made before would keep the old one's
+// locales, freed with it.
+void settleSwordLocales();
 
 } // namespace import

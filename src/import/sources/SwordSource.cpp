@@ -143,6 +143,8 @@ QString toQString(const char* text)
 
 std::unique_ptr<sword::SWMgr> plainManager(const QString& folder)
 {
+    // Before the manager makes its modules' keys, which cache the locale manager's locales.
+    settleSwordLocales();
     auto* filters = new sword::MarkupFilterMgr(sword::FMT_PLAIN);
     auto manager = folder.isEmpty() ? std::make_unique<sword::SWMgr>(filters)
                                     : std::make_unique<sword::SWMgr>((folder + QLatin1Char('/')).toUtf8().constData(), true,
@@ -391,9 +393,8 @@ void SwordSource::read(const QString& name, ScriptureText& text, const BookProgr
     const sword::VersificationMgr::System& system = first.system();
     // Known before the first book, as the book names are chosen from it.
     text.language = toQString(module->getLanguage());
-    // The names are chosen now, on this thread alone: SWORD's locale manager (which the choice may
-    // set up anew and whose translations it caches) is shared with the second reader below.
-    swordLocaleNames();
+    // The names are chosen now, on this thread alone: the translations SWORD's locales cache are
+    // shared with the second reader below.
     if (text.sink)
         text.sink->begin(text);
 

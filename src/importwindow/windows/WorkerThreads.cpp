@@ -14,10 +14,20 @@ namespace importwindow {
 // objects run, so that destructor frees whatever the freed memory now holds: the window crashed
 // as an inspection or an import thread ended. Without the JIT, Qt never touches that stack;
 // the few patterns the importer matches lose nothing that counts. Qt reads this once, at the
-// first pattern it compiles.
+// first pattern anything compiles (Qt's own classes compile some), which may come before the
+// first worker is made, so it is also set as the program loads.
 void prepareWorkerThreads()
 {
     qputenv("QT_ENABLE_REGEXP_JIT", QByteArrayLiteral("0"));
 }
+
+namespace {
+
+const bool preparedAtLoad = [] {
+    prepareWorkerThreads();
+    return true;
+}();
+
+} // namespace
 
 } // namespace importwindow
