@@ -19,11 +19,11 @@
 #include <versekey.h>
 #include <versificationmgr.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <exception>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 #include <cstring>
@@ -281,52 +281,51 @@ public:
         module_.getRawEntry();
     }
 
-    // Each book, with verses or none, goes to `deliver` when it is read.
-    void read(int fromBook, int toBook, const std::function<void(SourceBook&&)>& deliver, const BookProgress& onBook,
+    // The book `b`, with verses or none, goes to `deliver` when it is read; nothing does when the
+    // reading is cancelled.
+    void read(int b, const std::function<void(SourceBook&&)>& deliver, const BookProgress& onBook,
               const std::atomic<bool>& cancelled)
     {
-        for (int b = fromBook; b < toBook; ++b) {
-            const sword::VersificationMgr::Book* book = system_->getBook(b);
-            const QString osisId = toQString(book->getOSISName());
-            const QString englishName = toQString(book->getLongName());
-            if (onBook)
-                onBook(englishName);
-            SourceBook target{osisId, canonIndexOfOsisId(osisId), englishName, {}, name_ + QLatin1Char(' ') + osisId, false};
-            BookBuilder builder(target);
-            std::string previous;
-            for (int chapter = 1; chapter <= book->getChapterMax(); ++chapter) {
-                // Verse 0 holds the chapter's start and its title (a psalm's superscription):
-                // not a verse, as an OSIS file's Ps.3.0 is not; text there is counted for a note.
-                position(*key_, b, chapter, 0);
-                if (const char* title = module_.getRawEntry(); title && *title) {
-                    auto where = [&] { return QStringLiteral("%1 %2 %3:0").arg(name_, osisId).arg(chapter); };
-                    if (!text(title, where).isEmpty())
-                        ++verseZeroTextsLeftOut_;
-                }
-                for (int verse = 1; verse <= book->getVerseMax(chapter); ++verse) {
-                    if (cancelled)
-                        return;
-                    checkInterrupt();
-                    position(*key_, b, chapter, verse);
-                    // The entry as stored: a verse the module does not have is empty.
-                    const char* raw = module_.getRawEntry();
-                    if (!raw || !*raw) {
-                        previous.clear();
-                        continue;
-                    }
-                    auto where = [&] { return QStringLiteral("%1 %2 %3:%4").arg(name_, osisId).arg(chapter).arg(verse); };
-                    // A range stored once and linked to its other verses is one row, under its
-                    // first verse, as the other formats give it.
-                    if (verse > 1 && previous == raw && linkedToPrevious(b, chapter, verse))
-                        continue;
-                    previous = raw;
-                    builder.add(chapter, verse, text(raw, where), where);
-                }
-                previous.clear();
+        const sword::VersificationMgr::Book* book = system_->getBook(b);
+        const QString osisId = toQString(book->getOSISName());
+        const QString englishName = toQString(book->getLongName());
+        if (onBook)
+            onBook(englishName);
+        SourceBook target{osisId, canonIndexOfOsisId(osisId), englishName, {}, name_ + QLatin1Char(' ') + osisId, false};
+        BookBuilder builder(target);
+        std::string previous;
+        for (int chapter = 1; chapter <= book->getChapterMax(); ++chapter) {
+            // Verse 0 holds the chapter's start and its title (a psalm's superscription):
+            // not a verse, as an OSIS file's Ps.3.0 is not; text there is counted for a note.
+            position(*key_, b, chapter, 0);
+            if (const char* title = module_.getRawEntry(); title && *title) {
+                auto where = [&] { return QStringLiteral("%1 %2 %3:0").arg(name_, osisId).arg(chapter); };
+                if (!text(title, where).isEmpty())
+                    ++verseZeroTextsLeftOut_;
             }
-            // An empty book too: whoever puts books in order then knows it is not still to come.
-            deliver(std::move(target));
+            for (int verse = 1; verse <= book->getVerseMax(chapter); ++verse) {
+                if (cancelled)
+                    return;
+                checkInterrupt();
+                position(*key_, b, chapter, verse);
+                // The entry as stored: a verse the module does not have is empty.
+                const char* raw = module_.getRawEntry();
+                if (!raw || !*raw) {
+                    previous.clear();
+                    continue;
+                }
+                auto where = [&] { return QStringLiteral("%1 %2 %3:%4").arg(name_, osisId).arg(chapter).arg(verse); };
+                // A range stored once and linked to its other verses is one row, under its
+                // first verse, as the other formats give it.
+                if (verse > 1 && previous == raw && linkedToPrevious(b, chapter, verse))
+                    continue;
+                previous = raw;
+                builder.add(chapter, verse, text(raw, where), where);
+            }
+            previous.clear();
         }
+        // An empty book too: whoever puts books in order then knows it is not still to come.
+        deliver(std::move(target));
     }
 
 private:
@@ -398,34 +397,23 @@ void SwordSource::read(const QString& name, ScriptureText& text, const BookProgr
     if (text.sink)
         text.sink->begin(text);
 
-    // Rendering is nearly all of the work, and SWORD's filters run on one module instance at a
-    // time: a second instance, of a manager of its own, renders the second half of the verses
-    // on a second core. Everything shared (the versification and locale managers, the files
-    // both instances open) is set up here, before the second thread starts.
+    // Reading and rendering are nearly all of the work, and a module instance reads on one thread
+    // at a time: a second instance, of a manager of its own, reads on a second core. Each reader
+    // takes the next book neither has taken, so that neither waits while the other has work left,
+    // however the work falls (this thread also writes). Everything shared (the versification and
+    // locale managers, the files both instances open) is set up here, before the second thread
+    // starts.
     const int books = system.getBookCount();
-    int split = books;
     std::unique_ptr<sword::SWMgr> secondManager;
     std::unique_ptr<BookReader> second;
     if (std::thread::hardware_concurrency() > 1 && books > 1) {
-        std::vector<long> verses(static_cast<size_t>(books));
-        long total = 0;
-        for (int b = 0; b < books; ++b) {
-            const sword::VersificationMgr::Book* book = system.getBook(b);
-            for (int c = 1; c <= book->getChapterMax(); ++c)
-                verses[static_cast<size_t>(b)] += book->getVerseMax(c);
-            total += verses[static_cast<size_t>(b)];
-        }
-        long sum = 0;
-        split = 0;
-        while (split < books - 1 && sum + verses[static_cast<size_t>(split)] <= total / 2)
-            sum += verses[static_cast<size_t>(split++)];
-        split = std::max(split, 1);
         secondManager = plainManager(folder_);
         sword::SWModule* secondModule = bibleModule(*secondManager, name);
         second = std::make_unique<BookReader>(*secondModule, name);
-        first.touch(0);
-        second->touch(split);
-        second->touch(books - 1);
+        for (BookReader* reader : {&first, second.get()}) {
+            reader->touch(0);
+            reader->touch(books - 1);
+        }
     }
 
     if (text.sink && text.canonicalOrderWanted) {
@@ -438,24 +426,52 @@ void SwordSource::read(const QString& name, ScriptureText& text, const BookProgr
         text.booksToCome = std::move(toCome);
     }
 
-    // The first half goes on as it is read; the second half is held until the first is done,
-    // so that the books stay in the module's order.
-    std::vector<SourceBook> secondBooks;
+    // The books go on in the module's order, each as soon as it and all before it are read: a
+    // book read early waits in `waiting` until this thread hands it over, between its own books.
+    std::atomic<int> nextBook = 0;
+    std::mutex readMutex;
+    std::vector<std::optional<SourceBook>> waiting(static_cast<size_t>(books));
+    int handedOver = 0;
+    auto keep = [&](int b) {
+        return [&, b](SourceBook&& book) {
+            const std::lock_guard lock(readMutex);
+            waiting[static_cast<size_t>(b)] = std::move(book);
+        };
+    };
+    auto handOver = [&] {
+        for (;;) {
+            std::optional<SourceBook> book;
+            {
+                const std::lock_guard lock(readMutex);
+                if (handedOver == books || !waiting[static_cast<size_t>(handedOver)])
+                    return;
+                book = std::move(waiting[static_cast<size_t>(handedOver)]);
+                waiting[static_cast<size_t>(handedOver++)].reset();
+            }
+            addFinishedBook(text, std::move(*book));
+        }
+    };
+
     std::atomic<bool> cancelled = false;
     std::exception_ptr secondError;
+    // This thread, which tells what it reads, takes the first book: progress starts at the start.
+    const int firstTaken = nextBook++;
     std::thread worker;
     if (second)
         worker = std::thread([&] {
             try {
-                second->read(
-                    split, books, [&](SourceBook&& book) { secondBooks.push_back(std::move(book)); }, {}, cancelled);
+                for (int b = nextBook++; b < books && !cancelled; b = nextBook++)
+                    second->read(b, keep(b), {}, cancelled);
             } catch (...) {
                 secondError = std::current_exception();
+                cancelled = true;
             }
         });
     try {
-        first.read(
-            0, split, [&](SourceBook&& book) { addFinishedBook(text, std::move(book)); }, onBook, cancelled);
+        for (int b = firstTaken; b < books && !cancelled; b = nextBook++) {
+            first.read(b, keep(b), onBook, cancelled);
+            handOver();
+        }
     } catch (...) {
         cancelled = true;
         if (worker.joinable())
@@ -468,8 +484,7 @@ void SwordSource::read(const QString& name, ScriptureText& text, const BookProgr
         std::rethrow_exception(secondError);
 
     text.verseZeroTextsLeftOut += first.verseZeroTextsLeftOut() + (second ? second->verseZeroTextsLeftOut() : 0);
-    for (SourceBook& book : secondBooks)
-        addFinishedBook(text, std::move(book));
+    handOver();
 }
 
 } // namespace import
