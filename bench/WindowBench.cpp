@@ -63,11 +63,15 @@ void RawScan(benchmark::State& state)
 
 // Presses the search button of a window whose search text is empty, then paints what the
 // listing shows now.
-void searchAndPaint(QWidget& window)
+// Returns the wall clock (ms) when the listing box has been painted, before the events that
+// follow it (the heap handed back) are processed.
+double searchAndPaint(QWidget& window)
 {
     window.findChild<QPushButton*>(QStringLiteral("Button3"))->click();
     window.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->viewport()->repaint();
+    const double painted = wallMs();
     QApplication::processEvents();
+    return painted;
 }
 
 struct MainWindow {
@@ -95,17 +99,19 @@ void MainWindowSearchAllPainted(benchmark::State& state)
     MainWindow w(benchEdition(textOf(state)).path());
     searchAndPaint(w.window); // the first press also connects
     std::vector<double> wall;
+    std::vector<double> painted;
     std::vector<double> cpu;
     for (auto _ : state) {
         const double w0 = wallMs();
         const double c0 = threadCpuMs();
-        searchAndPaint(w.window);
+        painted.push_back(searchAndPaint(w.window) - w0);
         cpu.push_back(threadCpuMs() - c0);
         wall.push_back(wallMs() - w0);
     }
     if (!w.boxes.boxes().empty())
         state.SkipWithError(w.boxes.boxes().front().text.toStdString().c_str());
     state.counters["median_ms"] = median(wall);
+    state.counters["median_painted_ms"] = median(painted);
     state.counters["median_cpu_ms"] = median(cpu);
     state.counters["lines"] = w.listing->document()->lineCount();
     state.SetLabel(editionTextName(textOf(state)));

@@ -16,6 +16,8 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -434,16 +436,36 @@ void ReadingWindow::runAction(const std::function<void()>& action)
                 // What the action wrote before it failed stays, and is shown before the error.
                 showListing();
                 announceLabels();
-                // The action's temporary copies of a whole listing are gone: give their memory
-                // back to the system, not only to the heap.
-                platform::releaseFreedMemory();
+                releaseMemoryAfterPainting();
                 throw;
             }
             showListing();
             announceLabels();
-            platform::releaseFreedMemory();
+            releaseMemoryAfterPainting();
         },
         services_.messageBoxes, services_.applicationTitle);
+}
+
+namespace {
+
+const QEvent::Type releaseMemoryEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+} // namespace
+
+void ReadingWindow::releaseMemoryAfterPainting()
+{
+    // Qt posts its requests to paint at low priority; this comes after them, so the listing is on
+    // the screen before the heap is trimmed. The release gives back memory only: nothing the user
+    // sees depends on when it runs.
+    QCoreApplication::removePostedEvents(this, releaseMemoryEvent);
+    QCoreApplication::postEvent(this, new QEvent(releaseMemoryEvent), Qt::LowEventPriority - 1);
+}
+
+void ReadingWindow::customEvent(QEvent* event)
+{
+    if (event->type() == releaseMemoryEvent)
+        platform::releaseFreedMemory();
+    QWidget::customEvent(event);
 }
 
 void ReadingWindow::lookUpPassage()

@@ -113,6 +113,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private:
     // listing::ActionTarget: the actions write here, the widget is refreshed once afterwards.
@@ -121,6 +122,9 @@ private:
     void setStatusLabel(const QString& text) override;
 
     void buildControls();
+    // The action's temporary copies of a whole listing are gone: their memory goes back to the
+    // system once the listing is painted, not while the user waits for it.
+    void releaseMemoryAfterPainting();
     // The control's place in the client area: set apart by the row, or as the layout puts it.
     Position positionOf(const ControlSpec& spec) const;
     // One maker per kind of control; each builds the control in the client area at its place.
