@@ -112,22 +112,35 @@ std::string leftoverMarkup(const std::string& verse)
 }
 
 std::string makeSwordModule(const std::string& swordPath, const std::string& osisFile, const std::string& name,
-                            const QByteArray& conf)
+                            const QByteArray& conf, ModuleStorage storage)
 {
     const QString osis2mod = QStandardPaths::findExecutable(QStringLiteral("osis2mod"));
     if (osis2mod.isEmpty())
         return "osis2mod (libsword-utils) is not installed";
-    const std::string data = "modules/texts/rawtext/" + name;
+    const bool compressed = storage != ModuleStorage::Plain;
+    const std::string data = (compressed ? "modules/texts/ztext/" : "modules/texts/rawtext/") + name;
     QDir().mkpath(QString::fromStdString(swordPath + "/" + data));
     QDir().mkpath(QString::fromStdString(swordPath + "/mods.d"));
     // SWORD looks for its locales beside the module folder it was pointed at.
     QFile::link(QStringLiteral("/usr/share/sword/locales.d"), QString::fromStdString(swordPath + "/locales.d"));
     QProcess process;
-    process.start(osis2mod, {QString::fromStdString(swordPath + "/" + data), QString::fromStdString(osisFile)});
+    QStringList arguments{QString::fromStdString(swordPath + "/" + data), QString::fromStdString(osisFile)};
+    if (compressed)
+        arguments << QStringLiteral("-z") << QStringLiteral("z") << QStringLiteral("-b") << QStringLiteral("4");
+    if (storage == ModuleStorage::Enciphered) {
+        const qsizetype key = conf.indexOf("CipherKey=");
+        if (key < 0)
+            return "an enciphered module needs CipherKey= in its conf";
+        arguments << QStringLiteral("-c") << QString::fromUtf8(conf.mid(key + 10).split('\n').front());
+    }
+    process.start(osis2mod, arguments);
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return "osis2mod failed: " + process.readAllStandardError().toStdString()
                + process.readAllStandardOutput().toStdString();
     writeFile(swordPath + "/mods.d/" + name + ".conf", "[" + QByteArray::fromStdString(name) + "]\nDataPath=./"
-                                                           + QByteArray::fromStdString(data) + "/\nModDrv=RawText\n" + conf);
+                                                           + QByteArray::fromStdString(data) + "/\n"
+                                                           + (compressed ? "ModDrv=zText\nCompressType=ZIP\nBlockType=BOOK\n"
+                                                                         : "ModDrv=RawText\n")
+                                                           + conf);
     return {};
 }

@@ -41,8 +41,12 @@ void writeFile(const std::string& path, const QByteArray& bytes);
 // spaces, a space at either end, a tab or line end, this program's own stand-ins. Empty if none.
 std::string leftoverMarkup(const std::string& verse);
 
+// How osis2mod stores a module: verse by verse as written (RawText); in zlib blocks of a book
+// (zText, as CrossWire's modules are); or so, enciphered with the conf's CipherKey.
+enum class ModuleStorage { Plain, Compressed, Enciphered };
+
 // Makes a SWORD module of an OSIS file with osis2mod, in `swordPath` (a private module folder,
 // with SWORD's locales linked in) under mods.d/<name>.conf; `conf` is the conf after its first
-// line. Returns what went wrong, or an empty string.
+// line and its driver's lines. Returns what went wrong, or an empty string.
 std::string makeSwordModule(const std::string& swordPath, const std::string& osisFile, const std::string& name,
-                            const QByteArray& conf);
+                            const QByteArray& conf, ModuleStorage storage = ModuleStorage::Plain);

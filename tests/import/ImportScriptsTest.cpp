@@ -250,11 +250,22 @@ TEST(ImportScripts, EveryFormatGivesTheSourcesOwnTextAndTheSameRows)
     const std::string made = makeSwordModule(sword, dir.file("scripts.osis.xml"), "Scripts",
                                              "SourceType=OSIS\nEncoding=UTF-8\nLang=en\nDescription=Scripts\n");
     ASSERT_EQ(made, "");
+    // The same compressed, as CrossWire's modules are, whose entries are read from their blocks.
+    ASSERT_EQ(makeSwordModule(sword, dir.file("scripts.osis.xml"), "ScriptsZ",
+                              "SourceType=OSIS\nEncoding=UTF-8\nLang=en\nDescription=Scripts\n", ModuleStorage::Compressed),
+              "");
+    // And enciphered, its key in its conf: the entries are deciphered as SWORD reads them.
+    ASSERT_EQ(makeSwordModule(sword, dir.file("scripts.osis.xml"), "ScriptsC",
+                              "SourceType=OSIS\nEncoding=UTF-8\nLang=en\nDescription=Scripts\nCipherKey=Kunci7890\n",
+                              ModuleStorage::Enciphered),
+              "");
 
     const std::string database = dir.file("scripts.db");
     const std::map<std::string, std::string> sources = {
         {"osis", dir.file("scripts.osis.xml")},
         {"sword", "Scripts"},
+        {"sword_compressed", "ScriptsZ"},
+        {"sword_enciphered", "ScriptsC"},
         {"usfm", dir.file("usfm")},
         {"zefania", dir.file("scripts.zefania.xml")},
     };

@@ -15,9 +15,11 @@
 #include <markupfiltmgr.h>
 #include <swfilter.h>
 #include <swmgr.h>
+#include <swbuf.h>
 #include <swmodule.h>
 #include <versekey.h>
 #include <versificationmgr.h>
+#include <ztext.h>
 
 #include <atomic>
 #include <exception>
@@ -233,6 +235,54 @@ bool isOsisModule(sword::SWModule& module)
     return false;
 }
 
+// SWORD's tidying of a stored entry's line ends, which getRawEntry applies to every entry.
+struct EntryTidying : sword::SWModule {
+    using sword::SWModule::prepText;
+};
+
+// A stored entry as getRawEntry gives it. A compressed module's entry is read from its blocks
+// here, as SWORD reads it, and only an entry with a line end in it goes through SWORD's
+// byte-by-byte tidying, which otherwise changes nothing but the spaces at the end: that tidying
+// was a fifth of a whole import's work. Other kinds of module are read by SWORD itself.
+class StoredEntries {
+public:
+    explicit StoredEntries(sword::SWModule& module)
+        : module_(module), compressed_(dynamic_cast<sword::zText*>(&module))
+    {
+    }
+
+    // The entry at `key`, which is the module's own key, set where wanted.
+    const char* at(const sword::VerseKey& key)
+    {
+        if (!compressed_)
+            return module_.getRawEntry();
+        long start = 0;
+        unsigned short size = 0;
+        unsigned long block = 0;
+        compressed_->findOffset(key.getTestament(), key.getTestamentIndex(), &start, &size, &block);
+        entry_ = "";
+        compressed_->zReadText(key.getTestament(), start, size, block, entry_);
+        module_.rawFilter(entry_, &key); // a cipher's, where the module has one
+        const std::size_t length = std::strlen(entry_.c_str());
+        if (std::memchr(entry_.c_str(), '\n', length) || std::memchr(entry_.c_str(), '\r', length)) {
+            EntryTidying::prepText(entry_);
+            return entry_.c_str();
+        }
+        // Without line ends the tidying keeps the text up to its first NUL and drops the spaces at
+        // its end (all but the first character).
+        std::size_t kept = length;
+        while (kept > 1 && entry_.c_str()[kept - 1] == ' ')
+            --kept;
+        entry_.setSize(static_cast<unsigned long>(kept));
+        return entry_.c_str();
+    }
+
+private:
+    sword::SWModule& module_;
+    sword::zText* compressed_;
+    sword::SWBuf entry_;
+};
+
 // One module instance reading a run of books; each thread has its own.
 class BookReader {
 public:
@@ -243,7 +293,8 @@ public:
           // OSIS entries are read by this program's own OSIS rules, whatever filters the module's
           // conf lists; ThML and GBF go through SWORD's plain rendering. Asked before the key
           // below becomes the module's.
-          osis_(isOsisModule(module))
+          osis_(isOsisModule(module)),
+          entries_(module)
     {
         key_ = dynamic_cast<sword::VerseKey*>(keyOwner_.get());
         if (!key_)
@@ -298,7 +349,7 @@ public:
             // Verse 0 holds the chapter's start and its title (a psalm's superscription):
             // not a verse, as an OSIS file's Ps.3.0 is not; text there is counted for a note.
             position(*key_, b, chapter, 0);
-            if (const char* title = module_.getRawEntry(); title && *title) {
+            if (const char* title = storedEntry(); title && *title) {
                 auto where = [&] { return QStringLiteral("%1 %2 %3:0").arg(name_, osisId).arg(chapter); };
                 if (!text(title, where).isEmpty())
                     ++verseZeroTextsLeftOut_;
@@ -309,7 +360,7 @@ public:
                 checkInterrupt();
                 position(*key_, b, chapter, verse);
                 // The entry as stored: a verse the module does not have is empty.
-                const char* raw = module_.getRawEntry();
+                const char* raw = storedEntry();
                 if (!raw || !*raw) {
                     previous.clear();
                     continue;
@@ -329,6 +380,10 @@ public:
     }
 
 private:
+    // The entry at the key. ThML and GBF entries are rendered by SWORD from the module's own
+    // reading of them, so they are read by SWORD too.
+    const char* storedEntry() { return osis_ ? entries_.at(*key_) : module_.getRawEntry(); }
+
     template <typename Where>
     QString text(const char* raw, Where&& where)
     {
@@ -380,6 +435,7 @@ private:
     std::unique_ptr<sword::VerseKey> previousKey_;
     const sword::VersificationMgr::System* system_ = nullptr;
     const bool osis_;
+    StoredEntries entries_;
     int verseZeroTextsLeftOut_ = 0;
 };
 
