@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -63,6 +64,34 @@ TEST_F(ImportInputs, ANewTestamentModuleWithoutSourceTypeIsReadAsOsis)
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(rows("bible"),
               (std::vector<Row>{{"John", 3, 16, "Word, spoken for all."}, {"John", 3, 17, "The light came."}}));
+}
+
+// A locked module (its conf keeps CipherKey= with no key, as a publisher ships it) would give
+// noise; it is refused, saying what unlocks it. With its key it is read as any other.
+TEST_F(ImportInputs, ALockedModuleIsRefusedUntilItsKeyIsGiven)
+{
+    const std::string osis = dir_.file("locked.osis.xml");
+    writeFile(osis, osisBook("John", "<chapter osisID=\"John.1\">\n<verse osisID=\"John.1.1\">Pada mulanya adalah Firman.</verse>\n"
+                                     "</chapter>"));
+    ASSERT_EQ(makeSwordModule(swordPath(), osis, "Locked", "SourceType=OSIS\nEncoding=UTF-8\nLang=id\nCipherKey=\n",
+                              ModuleStorage::Enciphered),
+              "");
+    const QStringList arguments{QStringLiteral("--book-names"), QStringLiteral("en"), db(), QStringLiteral("bible"),
+                                QStringLiteral("Locked")};
+    const ImportResult locked = import(arguments);
+    EXPECT_EQ(locked.exitCode, 1);
+    EXPECT_TRUE(locked.err.contains(QStringLiteral("SWORD module Locked is locked: its conf has no key after CipherKey=")))
+        << locked.err.toStdString();
+    EXPECT_TRUE(locked.err.contains(QStringLiteral("Nothing was changed."))) << locked.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(db()));
+
+    writeFile(swordPath() + "/mods.d/Locked.conf",
+              "[Locked]\nDataPath=./modules/texts/ztext/Locked/\nModDrv=zText\nCompressType=ZIP\nBlockType=BOOK\n"
+              "SourceType=OSIS\nEncoding=UTF-8\nLang=id\nCipherKey="
+                  + QByteArray(testCipherKey) + "\n");
+    const ImportResult unlocked = import(arguments);
+    ASSERT_EQ(unlocked.exitCode, 0) << unlocked.err.toStdString();
+    EXPECT_EQ(rows("bible"), (std::vector<Row>{{"John", 1, 1, "Pada mulanya adalah Firman."}}));
 }
 
 // A psalm's title at verse 0: left out by every route, with the same note.

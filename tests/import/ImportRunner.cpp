@@ -127,12 +127,8 @@ std::string makeSwordModule(const std::string& swordPath, const std::string& osi
     QStringList arguments{QString::fromStdString(swordPath + "/" + data), QString::fromStdString(osisFile)};
     if (compressed)
         arguments << QStringLiteral("-z") << QStringLiteral("z") << QStringLiteral("-b") << QStringLiteral("4");
-    if (storage == ModuleStorage::Enciphered) {
-        const qsizetype key = conf.indexOf("CipherKey=");
-        if (key < 0)
-            return "an enciphered module needs CipherKey= in its conf";
-        arguments << QStringLiteral("-c") << QString::fromUtf8(conf.mid(key + 10).split('\n').front());
-    }
+    if (storage == ModuleStorage::Enciphered)
+        arguments << QStringLiteral("-c") << QString::fromLatin1(testCipherKey);
     process.start(osis2mod, arguments);
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return "osis2mod failed: " + process.readAllStandardError().toStdString()

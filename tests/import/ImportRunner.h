@@ -42,8 +42,10 @@ void writeFile(const std::string& path, const QByteArray& bytes);
 std::string leftoverMarkup(const std::string& verse);
 
 // How osis2mod stores a module: verse by verse as written (RawText); in zlib blocks of a book
-// (zText, as CrossWire's modules are); or so, enciphered with the conf's CipherKey.
+// (zText, as CrossWire's modules are); or so, enciphered with testCipherKey (the conf says
+// whether it holds the key).
 enum class ModuleStorage { Plain, Compressed, Enciphered };
+inline constexpr char testCipherKey[] = "Kunci7890";
 
 // Makes a SWORD module of an OSIS file with osis2mod, in `swordPath` (a private module folder,
 // with SWORD's locales linked in) under mods.d/<name>.conf; `conf` is the conf after its first

@@ -256,7 +256,8 @@ TEST(ImportScripts, EveryFormatGivesTheSourcesOwnTextAndTheSameRows)
               "");
     // And enciphered, its key in its conf: the entries are deciphered as SWORD reads them.
     ASSERT_EQ(makeSwordModule(sword, dir.file("scripts.osis.xml"), "ScriptsC",
-                              "SourceType=OSIS\nEncoding=UTF-8\nLang=en\nDescription=Scripts\nCipherKey=Kunci7890\n",
+                              "SourceType=OSIS\nEncoding=UTF-8\nLang=en\nDescription=Scripts\nCipherKey="
+                                  + QByteArray(testCipherKey) + "\n",
                               ModuleStorage::Enciphered),
               "");
 

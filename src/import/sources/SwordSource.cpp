@@ -204,6 +204,12 @@ sword::SWModule* bibleModule(sword::SWMgr& manager, const QString& name)
         throw ImportError(QStringLiteral("SWORD module %1 is not a Bible text (it is of type \"%2\")")
                               .arg(name, toQString(module->getType()))
                               .toStdString());
+    // A locked module's conf has the key's line with no key: its entries would be read as noise.
+    if (const char* key = module->getConfigEntry("CipherKey"); key && !*key)
+        throw ImportError(QStringLiteral("SWORD module %1 is locked: its conf has no key after CipherKey=; put the key its "
+                                         "publisher gave there and import again")
+                              .arg(name)
+                              .toStdString());
     return module;
 }
 
