@@ -71,8 +71,9 @@ TEST_F(ImportInputs, ANewTestamentModuleWithoutSourceTypeIsReadAsOsis)
 TEST_F(ImportInputs, ALockedModuleIsRefusedUntilItsKeyIsGiven)
 {
     const std::string osis = dir_.file("locked.osis.xml");
-    writeFile(osis, osisBook("John", "<chapter osisID=\"John.1\">\n<verse osisID=\"John.1.1\">Pada mulanya adalah Firman.</verse>\n"
-                                     "</chapter>"));
+    writeFile(osis, osisBook("John",
+                             "<chapter osisID=\"John.1\">\n<verse osisID=\"John.1.1\">Pada mulanya adalah Firman.</verse>\n"
+                             "</chapter>"));
     ASSERT_EQ(makeSwordModule(swordPath(), osis, "Locked", "SourceType=OSIS\nEncoding=UTF-8\nLang=id\nCipherKey=\n",
                               ModuleStorage::Enciphered),
               "");

@@ -133,10 +133,8 @@ std::string makeSwordModule(const std::string& swordPath, const std::string& osi
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return "osis2mod failed: " + process.readAllStandardError().toStdString()
                + process.readAllStandardOutput().toStdString();
-    writeFile(swordPath + "/mods.d/" + name + ".conf", "[" + QByteArray::fromStdString(name) + "]\nDataPath=./"
-                                                           + QByteArray::fromStdString(data) + "/\n"
-                                                           + (compressed ? "ModDrv=zText\nCompressType=ZIP\nBlockType=BOOK\n"
-                                                                         : "ModDrv=RawText\n")
-                                                           + conf);
+    writeFile(swordPath + "/mods.d/" + name + ".conf",
+              "[" + QByteArray::fromStdString(name) + "]\nDataPath=./" + QByteArray::fromStdString(data) + "/\n"
+                  + (compressed ? "ModDrv=zText\nCompressType=ZIP\nBlockType=BOOK\n" : "ModDrv=RawText\n") + conf);
     return {};
 }

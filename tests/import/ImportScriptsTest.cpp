@@ -263,12 +263,8 @@ TEST(ImportScripts, EveryFormatGivesTheSourcesOwnTextAndTheSameRows)
 
     const std::string database = dir.file("scripts.db");
     const std::map<std::string, std::string> sources = {
-        {"osis", dir.file("scripts.osis.xml")},
-        {"sword", "Scripts"},
-        {"sword_compressed", "ScriptsZ"},
-        {"sword_enciphered", "ScriptsC"},
-        {"usfm", dir.file("usfm")},
-        {"zefania", dir.file("scripts.zefania.xml")},
+        {"osis", dir.file("scripts.osis.xml")}, {"sword", "Scripts"},       {"sword_compressed", "ScriptsZ"},
+        {"sword_enciphered", "ScriptsC"},       {"usfm", dir.file("usfm")}, {"zefania", dir.file("scripts.zefania.xml")},
     };
     const std::vector<Row> expected = expectedRows();
     for (const auto& [table, source] : sources) {

@@ -252,10 +252,7 @@ struct EntryTidying : sword::SWModule {
 // was a fifth of a whole import's work. Other kinds of module are read by SWORD itself.
 class StoredEntries {
 public:
-    explicit StoredEntries(sword::SWModule& module)
-        : module_(module), compressed_(dynamic_cast<sword::zText*>(&module))
-    {
-    }
+    explicit StoredEntries(sword::SWModule& module) : module_(module), compressed_(dynamic_cast<sword::zText*>(&module)) {}
 
     // The entry at `key`, which is the module's own key, set where wanted.
     const char* at(const sword::VerseKey& key)
