@@ -286,7 +286,7 @@ private:
     sword::SWBuf entry_;
 };
 
-// One module instance reading a run of books; each thread has its own.
+// One module instance reading books; each thread has its own.
 class BookReader {
 public:
     BookReader(sword::SWModule& module, const QString& name)
@@ -314,6 +314,12 @@ public:
         if (!system_)
             throw ImportError(QStringLiteral("SWORD module %1 uses an unknown versification").arg(name).toStdString());
         module_.setProcessEntryAttributes(false);
+        // Made here, before any second thread runs: making a key looks up SWORD's shared locales.
+        previousKey_.reset(dynamic_cast<sword::VerseKey*>(module_.createKey()));
+        if (previousKey_) {
+            previousKey_->setIntros(false);
+            previousKey_->setAutoNormalize(false);
+        }
     }
 
     ~BookReader()
@@ -411,13 +417,8 @@ private:
 
     bool linkedToPrevious(int book, int chapter, int verse)
     {
-        if (!previousKey_) {
-            previousKey_.reset(dynamic_cast<sword::VerseKey*>(module_.createKey()));
-            if (!previousKey_)
-                return false;
-            previousKey_->setIntros(false);
-            previousKey_->setAutoNormalize(false);
-        }
+        if (!previousKey_)
+            return false;
         position(*previousKey_, book, chapter, verse - 1);
         return module_.isLinked(previousKey_.get(), key_);
     }
@@ -488,12 +489,12 @@ void SwordSource::read(const QString& name, ScriptureText& text, const BookProgr
     // The books go on in the module's order, each as soon as it and all before it are read: a
     // book read early waits in `waiting` until this thread hands it over, between its own books.
     std::atomic<int> nextBook = 0;
-    std::mutex readMutex;
+    std::mutex waitingMutex;
     std::vector<std::optional<SourceBook>> waiting(static_cast<size_t>(books));
     int handedOver = 0;
     auto keep = [&](int b) {
         return [&, b](SourceBook&& book) {
-            const std::lock_guard lock(readMutex);
+            const std::lock_guard lock(waitingMutex);
             waiting[static_cast<size_t>(b)] = std::move(book);
         };
     };
@@ -501,7 +502,7 @@ void SwordSource::read(const QString& name, ScriptureText& text, const BookProgr
         for (;;) {
             std::optional<SourceBook> book;
             {
-                const std::lock_guard lock(readMutex);
+                const std::lock_guard lock(waitingMutex);
                 if (handedOver == books || !waiting[static_cast<size_t>(handedOver)])
                     return;
                 book = std::move(waiting[static_cast<size_t>(handedOver)]);
