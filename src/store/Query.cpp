@@ -59,11 +59,18 @@ std::vector<std::string> tableColumns(sqlite3* db, const std::string& table)
     return names;
 }
 
-// A field the result lacks reads as the data-access layer has always reported it, under the
-// name the windows' query went by there.
+// The object name the windows' query went by in the data-access layer they were designed on,
+// which named each component by its kind and its number on the form. Its messages begin with it.
+QString queryObjectName()
+{
+    return QStringLiteral("FDQuery") + QString::number(1);
+}
+
+// A field the result lacks reads as the data-access layer has always reported it.
 std::string missingFieldMessage(QStringView field)
 {
-    return (QStringLiteral("FDQuery1: Field '") + field.toString() + QStringLiteral("' not found")).toStdString();
+    return (queryObjectName() + QStringLiteral(": Field '") + field.toString() + QStringLiteral("' not found"))
+        .toStdString();
 }
 
 bool hasRowid(sqlite3* db, const std::string& table)
