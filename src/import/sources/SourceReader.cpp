@@ -100,10 +100,10 @@ void SourceReader::readInto(const QString& name, ScriptureText& text)
             format = QStringLiteral("USX (one book)");
             break;
         }
-    } else if (const std::optional<ZipModuleChoice> choice = zipModuleChoice(name)) {
-        readZip(choice->zip, choice->module, text, onBook, &format);
-    } else if (const std::optional<SwordLibraryChoice> library = swordLibraryChoice(name)) {
-        readSwordLibrary(library->folder, library->module, text, onBook);
+    } else if (const std::optional<ModuleChoice> choice = zipModuleChoice(name)) {
+        readZip(choice->container, choice->module, text, onBook, &format);
+    } else if (const std::optional<ModuleChoice> library = swordLibraryChoice(name)) {
+        readSwordLibrary(library->container, library->module, text, onBook);
         format = QStringLiteral("SWORD module (a folder)");
     } else if (sword().hasModule(name)) {
         sword().read(name, text, onBook);

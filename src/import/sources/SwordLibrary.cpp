@@ -32,16 +32,21 @@ bool isSwordLibrary(const QString& folder)
     return QFileInfo(QDir(folder).filePath(QStringLiteral("mods.d"))).isDir();
 }
 
-std::optional<SwordLibraryChoice> swordLibraryChoice(const QString& name)
+std::optional<ModuleChoice> splitModuleChoice(const QString& name)
 {
     const QString normal = QDir::fromNativeSeparators(name);
     const qsizetype slash = normal.lastIndexOf(QLatin1Char('/'));
     if (slash <= 0 || slash == normal.size() - 1 || QFileInfo::exists(name))
         return std::nullopt;
-    const QString folder = name.left(slash);
-    if (!QFileInfo(folder).isDir() || !isSwordLibrary(folder))
-        return std::nullopt;
-    return SwordLibraryChoice{folder, normal.mid(slash + 1)};
+    return ModuleChoice{name.left(slash), normal.mid(slash + 1)};
+}
+
+std::optional<ModuleChoice> swordLibraryChoice(const QString& name)
+{
+    std::optional<ModuleChoice> choice = splitModuleChoice(name);
+    if (choice && !(QFileInfo(choice->container).isDir() && isSwordLibrary(choice->container)))
+        choice.reset();
+    return choice;
 }
 
 void checkSwordConf(const QString& file, const QString& shownName, const QString& container)

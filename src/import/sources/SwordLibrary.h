@@ -21,12 +21,16 @@ class SwordSource;
 // Whether `folder` is a SWORD library folder.
 bool isSwordLibrary(const QString& folder);
 
-// "~/.sword/KJV": a module chosen in a library folder, when `name` names no file itself.
-struct SwordLibraryChoice {
-    QString folder;
+// "CONTAINER/MODULE": a SWORD module chosen inside a library folder or a zip, when `name` names
+// no file itself.
+struct ModuleChoice {
+    QString container;
     QString module;
 };
-std::optional<SwordLibraryChoice> swordLibraryChoice(const QString& name);
+// `name` split at its last slash, when it names nothing itself and the module's part is not empty.
+std::optional<ModuleChoice> splitModuleChoice(const QString& name);
+// "~/.sword/KJV": a module chosen in a library folder.
+std::optional<ModuleChoice> swordLibraryChoice(const QString& name);
 
 // Reads `module` (or the folder's one Bible module when empty) from the library `folder`. Every
 // conf is checked first, as a zip's are, and the module's files must lie inside the folder: with

@@ -311,16 +311,12 @@ void readSwordZip(UnpackedZip& unpacked, const ZipFiles& files, const QString& z
 
 } // namespace
 
-std::optional<ZipModuleChoice> zipModuleChoice(const QString& name)
+std::optional<ModuleChoice> zipModuleChoice(const QString& name)
 {
-    const QString normal = QDir::fromNativeSeparators(name);
-    const qsizetype slash = normal.lastIndexOf(QLatin1Char('/'));
-    if (slash <= 0 || slash == normal.size() - 1 || QFileInfo::exists(name))
-        return std::nullopt;
-    const QString zip = name.left(slash);
-    if (!QFileInfo(zip).isFile() || !startsAsZip(zip))
-        return std::nullopt;
-    return ZipModuleChoice{zip, normal.mid(slash + 1)};
+    std::optional<ModuleChoice> choice = splitModuleChoice(name);
+    if (choice && !(QFileInfo(choice->container).isFile() && startsAsZip(choice->container)))
+        choice.reset();
+    return choice;
 }
 
 void readZip(const QString& path, const QString& module, ScriptureText& text, const BookProgress& onBook, QString* format,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "import/ScriptureText.h"
+#include "import/sources/SwordLibrary.h"
 #include "import/sources/ZipArchive.h"
 
 #include <QString>
@@ -25,11 +26,7 @@ void readZip(const QString& path, const QString& module, ScriptureText& text, co
 ScriptureText readZip(const QString& path, const QString& module, const BookProgress& onBook, QString* format,
                       ZipLimits limits = {});
 
-// "modules.zip/KJV": a SWORD module chosen inside a zip, when `name` names no file itself.
-struct ZipModuleChoice {
-    QString zip;
-    QString module;
-};
-std::optional<ZipModuleChoice> zipModuleChoice(const QString& name);
+// "modules.zip/KJV": a SWORD module chosen inside a zip.
+std::optional<ModuleChoice> zipModuleChoice(const QString& name);
 
 } // namespace import
