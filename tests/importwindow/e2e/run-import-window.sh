@@ -10,4 +10,4 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
-exec xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- /usr/bin/python3 "$here/import-window.py" "$@"
+exec "$here/../../shell/e2e/with-xvfb.sh" dbus-run-session -- /usr/bin/python3 "$here/import-window.py" "$@"

@@ -14,4 +14,4 @@ mkdir -p "$(dirname "$database")"
 rm -f "$database"
 sqlite3 "$database" < "$here/fixture.sql"
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
-exec xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- /usr/bin/python3 "$here/accessibility.py" "$program"
+exec "$here/with-xvfb.sh" dbus-run-session -- /usr/bin/python3 "$here/accessibility.py" "$program"

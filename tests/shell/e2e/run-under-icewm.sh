@@ -10,5 +10,5 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=$1 database=$2 how=$3
-exec xvfb-run -a -s "-screen 0 1920x1080x24" "$here/with-icewm.sh" \
+exec "$here/with-xvfb.sh" "$here/with-icewm.sh" \
   "$here/scenario.sh" "$program" "$database" "$here/close-with-icewm.sh" "$how"

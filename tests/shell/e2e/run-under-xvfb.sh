@@ -8,4 +8,4 @@
 # Usage: run-under-xvfb.sh PROGRAM DATABASE X11-CLOSE-TOOL
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-exec xvfb-run -a -s "-screen 0 1920x1080x24" "$here/scenario.sh" "$@"
+exec "$here/with-xvfb.sh" "$here/scenario.sh" "$@"
