@@ -102,4 +102,33 @@ void addLineBreaksInPlace(QString& text, int charLimit)
     }
 }
 
+void LineWrapStream::wrapMore(QStringView textSoFar, QString& out)
+{
+    const qsizetype n = textSoFar.size();
+    if (limit_ < 1)
+        return; // nothing is cut: the rest goes out whole at the end
+    const auto* const src = reinterpret_cast<const char16_t*>(textSoFar.utf16());
+    // A piece is decided once the unit after its reach is known: more than the limit remains.
+    while (n - from_ > limit_) {
+        const qsizetype len = pieceLength(src + from_, limit_);
+        if (breakDue_)
+            out += u"\r\n";
+        out.append(QStringView(src + from_, len));
+        from_ += len;
+        breakDue_ = true;
+    }
+}
+
+void LineWrapStream::wrapRest(QStringView wholeText, QString& out)
+{
+    wrapMore(wholeText, out);
+    if (from_ == wholeText.size())
+        return;
+    if (breakDue_)
+        out += u"\r\n";
+    out.append(wholeText.sliced(from_));
+    from_ = wholeText.size();
+    breakDue_ = false;
+}
+
 } // namespace listing

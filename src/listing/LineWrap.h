@@ -30,4 +30,21 @@ QString addLineBreaks(QStringView text, int charLimit);
 // out, it is left as it was and the error propagates.
 void addLineBreaksInPlace(QString& text, int charLimit);
 
+// The same wrapping for a text that is still being written: each call gets the whole text so
+// far and appends to out what can be decided of it, and the end appends the rest. What out gets
+// in all is exactly addLineBreaks of the whole text. The text may move between calls; it is read
+// from where the last cut left off, so the work is linear in its length.
+class LineWrapStream {
+public:
+    explicit LineWrapStream(int charLimit) : limit_(charLimit) {}
+
+    void wrapMore(QStringView textSoFar, QString& out);
+    void wrapRest(QStringView wholeText, QString& out);
+
+private:
+    qsizetype limit_;
+    qsizetype from_ = 0;    // where the undecided rest starts
+    bool breakDue_ = false; // a cut was made at from_: CR LF goes there if any text follows
+};
+
 } // namespace listing

@@ -7,7 +7,13 @@
 #include "listing/LineWrap.h"
 #include "listing/ResultTexts.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace listing {
@@ -44,36 +50,156 @@ void passageLookup(store::Query& query, const store::PassageRequest& request, co
     target.setListingText(std::move(listing));
 }
 
+namespace {
+
+// The pieces the reading thread hands over, in order, until it says there are no more.
+class PieceQueue {
+public:
+    void push(QString piece)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            pieces_.push_back(std::move(piece));
+        }
+        ready_.notify_one();
+    }
+    void close()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            closed_ = true;
+        }
+        ready_.notify_one();
+    }
+    std::optional<QString> pop()
+    {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return closed_ || !pieces_.empty(); });
+        if (pieces_.empty())
+            return std::nullopt;
+        QString piece = std::move(pieces_.front());
+        pieces_.pop_front();
+        return piece;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<QString> pieces_;
+    bool closed_ = false;
+};
+
+// For a target without a sink: the pieces make up the listing it is given whole.
+class WholeListing final : public ListingSink {
+public:
+    explicit WholeListing(ActionTarget& target) : target_(target) {}
+    QString prepare(QString piece) override { return piece; }
+    void show(QString prepared) override { listing_ += prepared; }
+    void finish() override { target_.setListingText(std::exchange(listing_, {})); }
+    void abandon() override { listing_.clear(); }
+
+private:
+    ActionTarget& target_;
+    QString listing_;
+};
+
+// Thrown on the reading thread when the action's thread has given up.
+struct ReadingStopped {};
+
+// The first piece goes as soon as a rowset is in, so that showing starts at once; later ones
+// gather this many units, enough to make handing over cost nothing next to showing them.
+constexpr qsizetype laterPieceUnits = 32 * 1024;
+
+} // namespace
+
 void verseSearch(store::Query& query, const store::PassageRequest& request, const LookupSettings& settings,
                  ActionTarget& target)
 {
     query.close();
-    QString listing;
+    WholeListing wholeListing(target);
+    ListingSink& sink = target.listingSink() ? *target.listingSink() : wholeListing;
 
+    // The rows as read, unwrapped: what a failure leaves in the listing. Written by the reading
+    // thread only, until it has ended.
+    QString listing;
     // The count label is due after every row, but nobody sees it before the action ends, so
     // it is set once: at the end, or at a failure with the value of the last finished row.
     // Lines stay only in whole rowsets, so a listing with lines when a later rowset fails holds
     // exactly the rows counted so far; a first rowset that fails, or a missing column, leaves
     // no line and no count.
     std::optional<int> count;
+    std::exception_ptr failure;
+    PieceQueue pieces;
+    std::atomic<bool> stop{false};
+
+    std::thread reader([&] {
+        try {
+            query.setStatement(store::verseSearchStatement(settings.editionTable, request));
+            LineWrapStream wrap(settings.searchWrapLimit);
+            QString wrapped;
+            bool anyHandedOver = false;
+            const auto handOver = [&](bool last) {
+                qsizetype end = wrapped.size();
+                if (!last) {
+                    if (anyHandedOver && end < laterPieceUnits)
+                        return;
+                    end = wrapped.lastIndexOf(u'\n') + 1;
+                }
+                if (end == 0)
+                    return;
+                QString piece = wrapped.first(end);
+                wrapped.remove(0, end);
+                anyHandedOver = true;
+                pieces.push(sink.prepare(std::move(piece)));
+            };
+            appendResultLines(
+                query, listing, [](int) {},
+                [&](QStringView soFar) {
+                    if (stop.load(std::memory_order_relaxed))
+                        throw ReadingStopped{};
+                    wrap.wrapMore(soFar, wrapped);
+                    handOver(false);
+                });
+            count = query.recordCount(); // "0" when nothing matched, not the previous action's count
+            query.close();
+            wrap.wrapRest(listing, wrapped);
+            handOver(true);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        pieces.close();
+    });
+
+    bool shown = false;
     try {
-        query.setStatement(store::verseSearchStatement(settings.editionTable, request));
-        appendResultLines(query, listing, [](int) {});
-        count = query.recordCount(); // "0" when nothing matched, not the previous action's count
-        query.close();
-        target.setCountLabel(countLabelText(*count));
-        target.setStatusLabel(searchStatusText(request));
-        addLineBreaksInPlace(listing, settings.searchWrapLimit);
+        while (std::optional<QString> piece = pieces.pop()) {
+            shown = true;
+            sink.show(std::move(*piece));
+        }
     } catch (...) {
+        // Showing failed: the reader stops at its next rowset, and this failure is the one told.
+        stop = true;
+        reader.join();
+        failure = std::current_exception();
+    }
+    if (reader.joinable())
+        reader.join();
+
+    if (failure) {
         query.close();
+        if (shown)
+            sink.abandon();
         if (!count && !listing.isEmpty())
             count = query.recordCount();
         if (count)
             target.setCountLabel(countLabelText(*count));
         target.setListingText(listing);
-        throw;
+        std::rethrow_exception(failure);
     }
-    target.setListingText(std::move(listing));
+    listing = QString(); // the sink has every line now
+    target.setCountLabel(countLabelText(*count));
+    target.setStatusLabel(searchStatusText(request));
+    sink.finish();
 }
 
 } // namespace listing

@@ -11,11 +11,31 @@
 
 namespace listing {
 
+// Where the verse search shows its listing while the rows are still being read: the search
+// reads on a thread of its own, so that showing one piece overlaps reading the next.
+class ListingSink {
+public:
+    virtual ~ListingSink() = default;
+    // On the reading thread, in order: the wrapped listing, each piece but the last ending with
+    // the LF of a line end. Must not touch the window; returns what show gets.
+    virtual QString prepare(QString piece) = 0;
+    // On the action's thread, the prepared pieces in the same order.
+    virtual void show(QString prepared) = 0;
+    // On the action's thread, after the last piece, when the search succeeded; after the labels.
+    virtual void finish() = 0;
+    // On the action's thread, when the search failed after pieces were shown: setListingText
+    // follows, with what the failure leaves.
+    virtual void abandon() = 0;
+};
+
 // The parts of a reading window that the passage lookup and the verse search write: the
 // listing, the count label and the status label.
 class ActionTarget {
 public:
     virtual ~ActionTarget() = default;
+    // A target that can show the search's listing as it is read; by default the search gives
+    // the whole listing to setListingText.
+    virtual ListingSink* listingSink() { return nullptr; }
     // The whole listing text, CR LF after every line, given once per action: wrapped when the
     // action succeeds, as written so far when it fails.
     virtual void setListingText(QString text) = 0;
@@ -44,7 +64,8 @@ void passageLookup(store::Query& query, const store::PassageRequest& request, co
 
 // The search button's action: lists every verse whose text contains the search text. The count label shows
 // the record count after every row ("0" when nothing matches); the status label names the
-// search text; wraps with the search wrap limit.
+// search text; wraps with the search wrap limit. The rows are read on a second thread, which uses
+// the query (and its connection) until the action returns; the target is written on this one.
 void verseSearch(store::Query& query, const store::PassageRequest& request, const LookupSettings& settings,
                  ActionTarget& target);
 

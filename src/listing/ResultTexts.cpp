@@ -20,7 +20,8 @@ QString headingLine(const store::PassageRequest& request)
            + request.lastVerse;
 }
 
-void appendResultLines(store::Query& query, QString& listing, const std::function<void(int)>& firstRowsetIn)
+void appendResultLines(store::Query& query, QString& listing, const std::function<void(int)>& firstRowsetIn,
+                       const std::function<void(QStringView)>& rowsetWritten)
 {
     static constexpr store::Query::LineField line[] = {
         {store::editionColumn::book, u"-"},
@@ -28,7 +29,7 @@ void appendResultLines(store::Query& query, QString& listing, const std::functio
         {store::editionColumn::verseNumber, u"--"},
         {store::editionColumn::text, u"\r\n"},
     };
-    query.appendLines(line, listing, firstRowsetIn);
+    query.appendLines(line, listing, firstRowsetIn, rowsetWritten);
 }
 
 QString countLabelText(int recordCount)

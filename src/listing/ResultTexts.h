@@ -29,7 +29,9 @@ QString headingLine(const store::PassageRequest& request);
 //
 // The listings the actions build start empty and get whole lines only, so they always end in
 // CR LF and the listing's append rule comes down to "the line, then CR LF".
-void appendResultLines(store::Query& query, QString& listing, const std::function<void(int)>& firstRowsetIn);
+// rowsetWritten, when given, is called as store::Query::appendLines calls it.
+void appendResultLines(store::Query& query, QString& listing, const std::function<void(int)>& firstRowsetIn,
+                       const std::function<void(QStringView)>& rowsetWritten = {});
 
 // The number shown between "Hasil pencarian" and "ayat".
 QString countLabelText(int recordCount);

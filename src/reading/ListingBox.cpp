@@ -97,14 +97,14 @@ inline bool plainUnits8(const char16_t* units)
     return (halves[0] | halves[1]) == 0;
 }
 
+} // namespace
+
 // Writes the listing's display text from `from` to `to`, which may be the same buffer: the text
-// never gets longer. Returns the end of what was written and the number of line breaks.
-std::pair<char16_t*, qsizetype> writeDisplayText(const char16_t* from, const char16_t* const end, char16_t* to,
-                                                 int blockLines, QList<StandIn>* standIns, QList<LoneLineEnd>* loneLineEnds)
+// never gets longer. Returns the end of what was written. Positions it notes count from the
+// start of the whole display text, of which this piece starts at written.
+char16_t* DisplayTextWriter::write(const char16_t* from, const char16_t* const end, char16_t* to)
 {
     char16_t* const begin = to;
-    qsizetype breaks = 0;
-    int lineInBlock = 0;
     const auto lineEnd = [&] {
         ++breaks;
         if (++lineInBlock == blockLines) {
@@ -136,49 +136,38 @@ std::pair<char16_t*, qsizetype> writeDisplayText(const char16_t* from, const cha
             if (crLf)
                 ++from;
             else if (loneLineEnds)
-                loneLineEnds->append({to - begin, u'\r'});
+                loneLineEnds->append({written + (to - begin), u'\r'});
             lineEnd();
         } else if (c == u'\n') {
             ++from;
             if (loneLineEnds)
-                loneLineEnds->append({to - begin, u'\n'});
+                loneLineEnds->append({written + (to - begin), u'\n'});
             lineEnd();
         } else if (const char16_t standIn = displayStandIn(c)) {
             if (standIns)
-                standIns->append({to - begin, c});
+                standIns->append({written + (to - begin), c});
             *to++ = standIn;
             ++from;
         } else {
             *to++ = *from++;
         }
     }
-    return {to, breaks};
+    written += to - begin;
+    return to;
 }
 
-} // namespace
-
-QString listingDisplayText(QString listing, int blockLines, QList<StandIn>* standIns, QList<LoneLineEnd>* loneLineEnds)
+void DisplayTextWriter::writeInPlace(QString& text)
 {
-    auto* text = reinterpret_cast<char16_t*>(listing.data());
-    const char16_t* const end = text + listing.size();
-    const auto written = writeDisplayText(text, end, text, blockLines, standIns, loneLineEnds);
-    listing.truncate(written.first - text);
-    return listing;
+    auto* begin = reinterpret_cast<char16_t*>(text.data());
+    text.truncate(write(begin, begin + text.size(), begin) - begin);
 }
 
-QList<LoneLineEnd> showListingIn(QPlainTextEdit& box, QString listing)
+namespace {
+
+// What showing a listing ends with, once the box holds its text: the stand-ins marked, and
+// every block told its line count.
+void finishShowing(QPlainTextEdit& box, const QList<StandIn>& standIns, qsizetype breaks)
 {
-    QList<StandIn> standIns;
-    QList<LoneLineEnd> loneLineEnds;
-    qsizetype breaks = 0;
-    {
-        auto* text = reinterpret_cast<char16_t*>(listing.data());
-        const auto written = writeDisplayText(text, text + listing.size(), text, linesPerBlock, &standIns, &loneLineEnds);
-        listing.truncate(written.first - text);
-        breaks = written.second;
-    }
-    box.setPlainText(listing);
-    listing = QString(); // the document holds its own copy
     QTextDocument* document = box.document();
     if (!standIns.isEmpty()) {
         // Marking the stand-ins is part of showing the listing, nothing to undo.
@@ -203,7 +192,88 @@ QList<LoneLineEnd> showListingIn(QPlainTextEdit& box, QString listing)
         block.setLineCount(block == last ? int(breaks % linesPerBlock) + 1 : linesPerBlock);
     if (auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout()))
         emit layout->documentSizeChanged(layout->documentSize());
+}
+
+} // namespace
+
+QString listingDisplayText(QString listing, int blockLines, QList<StandIn>* standIns, QList<LoneLineEnd>* loneLineEnds)
+{
+    DisplayTextWriter writer{.blockLines = blockLines, .standIns = standIns, .loneLineEnds = loneLineEnds};
+    writer.writeInPlace(listing);
+    return listing;
+}
+
+QList<LoneLineEnd> showListingIn(QPlainTextEdit& box, QString listing)
+{
+    QList<StandIn> standIns;
+    QList<LoneLineEnd> loneLineEnds;
+    DisplayTextWriter writer{.blockLines = linesPerBlock, .standIns = &standIns, .loneLineEnds = &loneLineEnds};
+    writer.writeInPlace(listing);
+    box.setPlainText(listing);
+    listing = QString(); // the document holds its own copy
+    finishShowing(box, standIns, writer.breaks);
     return loneLineEnds;
+}
+
+QString ListingFill::prepare(QString piece)
+{
+    writer_.writeInPlace(piece);
+    return piece;
+}
+
+void ListingFill::show(QPlainTextEdit& box, const QString& prepared)
+{
+    if (!started_) {
+        // The first piece replaces the box's text as a whole listing would, with what that
+        // resets (undo, the cursor, the place in the box).
+        started_ = true;
+        format_ = box.textCursor().charFormat();
+        box.setPlainText(prepared);
+        QTextDocument* document = box.document();
+        undo_ = document->isUndoRedoEnabled();
+        document->setUndoRedoEnabled(false);
+        end_ = QTextCursor(document);
+        end_.movePosition(QTextCursor::End);
+        // One edit for the rest: the box lays out and signals the change once, at the end.
+        end_.beginEditBlock();
+        return;
+    }
+    // The format setPlainText gives the whole text, given here as it is inserted.
+    end_.insertText(prepared, format_);
+}
+
+QList<LoneLineEnd> ListingFill::finish(QPlainTextEdit& box)
+{
+    if (!started_) {
+        box.setPlainText(QString());
+    } else {
+        end_.endEditBlock();
+        box.document()->setUndoRedoEnabled(undo_);
+        box.document()->setModified(false);
+    }
+    finishShowing(box, standIns_, writer_.breaks);
+    QList<LoneLineEnd> loneLineEnds = std::exchange(loneLineEnds_, {});
+    reset();
+    return loneLineEnds;
+}
+
+void ListingFill::abandon(QPlainTextEdit& box)
+{
+    if (started_) {
+        end_.endEditBlock();
+        box.document()->setUndoRedoEnabled(undo_);
+    }
+    reset();
+}
+
+void ListingFill::reset()
+{
+    started_ = false;
+    end_ = QTextCursor();
+    format_ = QTextCharFormat();
+    standIns_.clear();
+    loneLineEnds_.clear();
+    writer_ = DisplayTextWriter{.blockLines = linesPerBlock, .standIns = &standIns_, .loneLineEnds = &loneLineEnds_};
 }
 
 QString listingShownIn(const QPlainTextEdit& box, const QList<LoneLineEnd>& loneLineEnds)

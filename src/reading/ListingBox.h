@@ -10,6 +10,8 @@
 #include <QPointF>
 #include <QString>
 #include <QStringView>
+#include <QTextCharFormat>
+#include <QTextCursor>
 
 namespace reading {
 
@@ -51,6 +53,22 @@ struct LoneLineEnd {
     friend bool operator==(const LoneLineEnd&, const LoneLineEnd&) = default;
 };
 
+// Turns a listing into the text the box shows, piece by piece (see listingDisplayText); the
+// line count and the noted places run on from one piece to the next.
+struct DisplayTextWriter {
+    int blockLines = linesPerBlock;
+    QList<StandIn>* standIns = nullptr;
+    QList<LoneLineEnd>* loneLineEnds = nullptr;
+    int lineInBlock = 0;
+    qsizetype breaks = 0;  // line breaks written so far
+    qsizetype written = 0; // units written so far
+
+    // Writes [from, end) to `to`, which may be from itself (the text never gets longer); returns
+    // the end of what was written. A piece must not end between the CR and the LF of a line end.
+    char16_t* write(const char16_t* from, const char16_t* end, char16_t* to);
+    void writeInPlace(QString& text);
+};
+
 // Every line end of the listing (CR LF, or the lone CR or LF that a hard cut leaves) becomes
 // one line break of the box: a line separator, or, after every blockLines-th line, a block
 // break. A character of the listing that the box would take for a break becomes its stand-in,
@@ -67,6 +85,36 @@ char16_t displayStandIn(char16_t c);
 // copy: the lone line ends it returns are what it takes, with listingShownIn, to give back the
 // listing exactly. Give the listing by move and no other copy of it is made.
 QList<LoneLineEnd> showListingIn(QPlainTextEdit& box, QString listing);
+
+// Shows a listing in a box piece by piece as it is written, which ends as showListingIn would
+// leave the box. prepare may run on any thread, each piece in order: a piece ends with the LF of
+// a line end, but for the last. show and finish run on the box's thread, show with the prepared
+// pieces in the same order; finish returns the lone line ends, as showListingIn does. Nothing of
+// the box is drawn in between, as long as its thread does not return to its event loop.
+class ListingFill {
+public:
+    ListingFill() = default;
+    ListingFill(const ListingFill&) = delete;
+    ListingFill& operator=(const ListingFill&) = delete;
+
+    QString prepare(QString piece);
+    void show(QPlainTextEdit& box, const QString& prepared);
+    QList<LoneLineEnd> finish(QPlainTextEdit& box);
+    // Ends a fill that will not be finished, leaving the box usable (its text replaced next);
+    // the fill starts afresh.
+    void abandon(QPlainTextEdit& box);
+
+private:
+    void reset();
+
+    QList<StandIn> standIns_;
+    QList<LoneLineEnd> loneLineEnds_;
+    DisplayTextWriter writer_{.blockLines = linesPerBlock, .standIns = &standIns_, .loneLineEnds = &loneLineEnds_};
+    bool started_ = false;
+    bool undo_ = false;
+    QTextCharFormat format_;
+    QTextCursor end_;
+};
 
 // The box's text as a listing: its lines with CR LF after each but the last, which is what the
 // user sees (an edit by hand is saved so), except at the lone line ends given, which come back

@@ -585,6 +585,30 @@ void ReadingWindow::showListing()
     editedByHand_ = false;
 }
 
+void ReadingWindow::ListingBoxSink::show(QString prepared)
+{
+    window_.settingWidget_ = true;
+    fill_.show(*window_.listingBox_, prepared);
+    window_.settingWidget_ = false;
+}
+
+void ReadingWindow::ListingBoxSink::finish()
+{
+    window_.settingWidget_ = true;
+    window_.loneLineEnds_ = fill_.finish(*window_.listingBox_);
+    window_.settingWidget_ = false;
+    window_.listing_.clear();
+    window_.listingPending_ = false;
+    window_.editedByHand_ = false;
+}
+
+void ReadingWindow::ListingBoxSink::abandon()
+{
+    window_.settingWidget_ = true;
+    fill_.abandon(*window_.listingBox_);
+    window_.settingWidget_ = false;
+}
+
 QString ReadingWindow::widgetText() const
 {
     return listingShownIn(*listingBox_);

@@ -120,6 +120,21 @@ private:
     void setListingText(QString text) override;
     void setCountLabel(const QString& text) override;
     void setStatusLabel(const QString& text) override;
+    listing::ListingSink* listingSink() override { return &listingBoxSink_; }
+
+    // The search's listing shown in the box as it is read.
+    class ListingBoxSink final : public listing::ListingSink {
+    public:
+        explicit ListingBoxSink(ReadingWindow& window) : window_(window) {}
+        QString prepare(QString piece) override { return fill_.prepare(std::move(piece)); }
+        void show(QString prepared) override;
+        void finish() override;
+        void abandon() override;
+
+    private:
+        ReadingWindow& window_;
+        ListingFill fill_;
+    };
 
     void buildControls();
     // The action's temporary copies of a whole listing are gone: their memory goes back to the
@@ -182,6 +197,7 @@ private:
     bool editedByHand_ = false;             // the widget holds the user's edit, not listing_
     bool settingWidget_ = false;            // the widget is being filled by the program
     std::vector<QLabel*> labelsToAnnounce_; // set by the running action, announced at its end
+    ListingBoxSink listingBoxSink_{*this};
 };
 
 } // namespace reading

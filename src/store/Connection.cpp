@@ -37,7 +37,8 @@ void Connection::open()
         return;
     sqlite3* db = nullptr;
     // Read-write with create; SQLite itself falls back to read-only for a write-protected file.
-    // A connection belongs to one window on the one user-interface thread: no mutex needed.
+    // A connection belongs to one window and is used by one thread at a time (the window's, or
+    // the reader of a search while the window waits for its rows): no mutex needed.
     const int rc
         = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {

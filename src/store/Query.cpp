@@ -353,7 +353,8 @@ char16_t* writeValue(char16_t* to, const RowValue& value)
 
 } // namespace
 
-void Query::appendLines(std::span<const LineField> fields, QString& out, const std::function<void(int)>& firstRowsetIn)
+void Query::appendLines(std::span<const LineField> fields, QString& out, const std::function<void(int)>& firstRowsetIn,
+                        const std::function<void(QStringView)>& rowsetWritten)
 {
     prepare();
     std::vector<int> columns;
@@ -423,6 +424,15 @@ void Query::appendLines(std::span<const LineField> fields, QString& out, const s
                 out.truncate(rowsetStart);
                 close();
                 failMissingField(missing->column);
+            }
+        }
+        if (rowsetWritten && used > rowsetStart) {
+            try {
+                rowsetWritten(QStringView(base, used));
+            } catch (...) {
+                out.truncate(used);
+                close();
+                throw;
             }
         }
         if (done_)

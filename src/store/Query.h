@@ -63,7 +63,10 @@ public:
     // closes the query and throws StoreError; recordCount() then counts the rowsets before it.
     // A column the result lacks throws the error appendFieldTo gives, right after
     // firstRowsetIn and only when there is a row, with nothing appended.
-    void appendLines(std::span<const LineField> fields, QString& out, const std::function<void(int)>& firstRowsetIn);
+    // rowsetWritten, when given, gets out as written so far after every rowset that wrote lines;
+    // what it throws ends the read there, as a failure would, keeping the rowsets before.
+    void appendLines(std::span<const LineField> fields, QString& out, const std::function<void(int)>& firstRowsetIn,
+                     const std::function<void(QStringView)>& rowsetWritten = {});
 
 private:
     struct Cell {

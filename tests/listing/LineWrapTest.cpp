@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 using listing::addLineBreaks;
 using listing_test::shown;
@@ -98,6 +99,32 @@ TEST_P(WrapTable, InPlaceGivesTheSameText)
     EXPECT_EQ(shown(before), shown(QString::fromUtf16(c.before)));
 }
 
+// The text given as it is written, cut into parts at every place, every part given with all
+// the text before it.
+QString wrappedAsWritten(const QString& text, int limit, const std::vector<qsizetype>& partEnds)
+{
+    listing::LineWrapStream stream(limit);
+    QString out;
+    for (const qsizetype end : partEnds)
+        stream.wrapMore(QStringView(text).first(end), out);
+    stream.wrapRest(text, out);
+    return out;
+}
+
+TEST_P(WrapTable, AsWrittenGivesTheSameTextWhereverTheTextIsCut)
+{
+    const WrapCase& c = GetParam();
+    const QString before = QString::fromUtf16(c.before);
+    const QString expected = addLineBreaks(before, c.limit);
+    EXPECT_EQ(shown(wrappedAsWritten(before, c.limit, {})), shown(expected));
+    for (qsizetype cut = 0; cut <= before.size(); ++cut)
+        EXPECT_EQ(shown(wrappedAsWritten(before, c.limit, {cut})), shown(expected)) << "cut at " << cut;
+    std::vector<qsizetype> everyUnit;
+    for (qsizetype end = 0; end <= before.size(); ++end)
+        everyUnit.push_back(end);
+    EXPECT_EQ(shown(wrappedAsWritten(before, c.limit, everyUnit)), shown(expected));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, WrapTable, testing::ValuesIn(wrapCases),
                          [](const auto& row) { return "row" + std::to_string(row.index); });
 
@@ -146,6 +173,11 @@ TEST(WrapProperties, HoldForRandomListings)
             QString inPlace = text;
             listing::addLineBreaksInPlace(inPlace, limit);
             ASSERT_EQ(shown(inPlace), shown(wrapped)) << "limit " << limit << "\ntext    " << shown(text);
+            std::vector<qsizetype> partEnds;
+            for (qsizetype end = 0; end < text.size(); end += 1 + std::uniform_int_distribution<int>(0, 2 * limit)(rng))
+                partEnds.push_back(end);
+            ASSERT_EQ(shown(wrappedAsWritten(text, limit, partEnds)), shown(wrapped))
+                << "limit " << limit << "\ntext    " << shown(text);
         }
     }
 }

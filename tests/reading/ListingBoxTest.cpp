@@ -13,8 +13,12 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextDocument>
+#include <QTextFragment>
+#include <QVariant>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -360,4 +364,117 @@ TEST_F(ListingBoxTest, TellsEveryBlockItsOwnLineCount)
         }
         EXPECT_EQ(total, lines + 1) << lines; // and the empty line after the last line end
     }
+}
+
+namespace {
+
+// Everything of a box that a fill sets and a user or the program could see: the text block by
+// block with each block's line count and formats, every run of text with its format, the undo
+// state, the cursor and the scroll range.
+std::string boxState(const QPlainTextEdit& box)
+{
+    const auto formatText = [](const QTextFormat& format) {
+        std::string out;
+        const QMap<int, QVariant> properties = format.properties();
+        for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+            out += std::to_string(it.key()) + '=' + it.value().toString().toStdString() + ';';
+        return out;
+    };
+    const QTextDocument& document = *box.document();
+    std::string out;
+    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
+        out += "block " + std::to_string(block.lineCount()) + " lines, " + formatText(block.blockFormat()) + " / "
+               + formatText(block.charFormat()) + '\n';
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            out += "  [" + it.fragment().text().toStdString() + "] " + formatText(it.fragment().charFormat()) + '\n';
+    }
+    out += "modified " + std::to_string(document.isModified()) + ", undo " + std::to_string(document.isUndoAvailable())
+           + ", redo " + std::to_string(document.isRedoAvailable()) + ", undo enabled "
+           + std::to_string(document.isUndoRedoEnabled()) + ", cursor " + std::to_string(box.textCursor().anchor()) + '-'
+           + std::to_string(box.textCursor().position()) + ", scroll to "
+           + std::to_string(box.verticalScrollBar()->maximum()) + '\n';
+    return out;
+}
+
+} // namespace
+
+// Shown piece by piece as a search reads it, a listing leaves the box exactly as shown whole:
+// wherever the pieces end, and whatever the box held before.
+TEST_F(ListingBoxTest, APieceByPieceFillLeavesTheBoxAsAWholeFillDoes)
+{
+    reading::ListingBox piecewise;
+    piecewise.setLineWrapMode(QPlainTextEdit::NoWrap);
+    piecewise.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    piecewise.resize(600, 300);
+    piecewise.show();
+    reading::ListingFill fill;
+
+    QString longListing;
+    for (int i = 0; i < 1000; ++i)
+        longListing += u"\u0915\u0932\u093E\u092E-1:%1--\u201Cbaris\u201D\r\n"_s.arg(i);
+    std::vector<std::pair<const char*, QString>> listings = exactListings();
+    listings.emplace_back("a thousand lines", longListing);
+
+    for (const auto& [name, listing] : listings) {
+        // Every way of cutting it into pieces at line ends: one piece, a piece a line, and
+        // pieces of a few lines whose ends fall inside blocks and at their ends.
+        std::vector<std::vector<qsizetype>> cuttings{{}};
+        std::vector<qsizetype> everyLine, everyFewLines;
+        for (qsizetype at = listing.indexOf(u'\n'); at >= 0; at = listing.indexOf(u'\n', at + 1)) {
+            everyLine.push_back(at + 1);
+            if (everyLine.size() % 5 == 0)
+                everyFewLines.push_back(at + 1);
+        }
+        cuttings.push_back(everyLine);
+        cuttings.push_back(everyFewLines);
+        for (const std::vector<qsizetype>& ends : cuttings) {
+            for (QPlainTextEdit* box : {static_cast<QPlainTextEdit*>(&grouped), static_cast<QPlainTextEdit*>(&piecewise)}) {
+                // What the box held before: an earlier listing, scrolled, with a typed edit.
+                reading::showListingIn(*box, u"earlier\r\nlisting\r\n"_s.repeated(50));
+                box->verticalScrollBar()->setValue(20);
+                QTextCursor typing(box->document());
+                typing.setPosition(7);
+                typing.insertText(u"typed"_s);
+                // A format at the cursor, which a whole fill gives the whole text.
+                QTextCharFormat marked;
+                marked.setFontWeight(QFont::Bold);
+                marked.setForeground(Qt::darkBlue);
+                box->setCurrentCharFormat(marked);
+            }
+            const QList<reading::LoneLineEnd> wholeEnds = reading::showListingIn(grouped, listing);
+            qsizetype from = 0;
+            for (const qsizetype end : ends) {
+                if (end > from)
+                    fill.show(piecewise, fill.prepare(listing.sliced(from, end - from)));
+                from = end;
+            }
+            if (from < listing.size())
+                fill.show(piecewise, fill.prepare(listing.sliced(from)));
+            const QList<reading::LoneLineEnd> pieceEnds = fill.finish(piecewise);
+            QApplication::processEvents();
+
+            EXPECT_EQ(pieceEnds, wholeEnds) << name << ", " << ends.size() << " cuts";
+            EXPECT_EQ(boxState(piecewise), boxState(grouped)) << name << ", " << ends.size() << " cuts";
+            EXPECT_EQ(reading::listingShownIn(piecewise, pieceEnds), listing) << name;
+        }
+    }
+}
+
+// A fill given up half-way leaves a box whose text the next listing replaces as usual.
+TEST_F(ListingBoxTest, AFillGivenUpLeavesTheBoxToTheNextListing)
+{
+    reading::ListingFill fill;
+    const ScriptListing scripts;
+    const qsizetype half = scripts.text.indexOf(u'\n', scripts.text.size() / 2) + 1;
+    fill.show(grouped, fill.prepare(scripts.text.first(half)));
+    fill.show(grouped, fill.prepare(scripts.text.sliced(half, 10)));
+    fill.abandon(grouped);
+    const QList<reading::LoneLineEnd> lone = reading::showListingIn(grouped, scripts.text);
+    EXPECT_EQ(reading::listingShownIn(grouped, lone), scripts.text);
+    EXPECT_TRUE(grouped.document()->isUndoRedoEnabled());
+
+    // And the same fill serves the next search from the start.
+    fill.show(grouped, fill.prepare(u"a\r\n"_s));
+    EXPECT_EQ(fill.finish(grouped), QList<reading::LoneLineEnd>{});
+    EXPECT_EQ(reading::listingShownIn(grouped), u"a\r\n"_s);
 }

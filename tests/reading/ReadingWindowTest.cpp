@@ -725,3 +725,53 @@ TEST_F(ReadingWindowTest, ScreenReadersHearInputsByCaptionAndLabelsByValue)
 }
 
 } // namespace
+
+namespace {
+
+// A search fails after the box has shown part of its listing: the box holds what a failure
+// leaves, the rows read so far unwrapped, not the wrapped part shown.
+TEST_F(ReadingWindowTest, ASearchThatFailsAfterPartOfItsListingIsShownShowsTheRowsReadUnwrapped)
+{
+    // Row 150 cannot be produced (abs() of the smallest integer overflows): rowsets of 50 rows,
+    // so the first two stay and the box had shown the first before the failure.
+    ScriptureFile failing;
+    QString values;
+    for (int verse = 1; verse <= 200; ++verse)
+        values += u"%1('\u0915\u0932\u093E\u092E', 1, %2, '%3')"_s.arg(verse > 1 ? u","_s : u""_s)
+                      .arg(verse)
+                      .arg(u"\u201Ckata\u201D "_s.repeated(30) + QString::number(verse));
+    failing.addEdition(u"verses"_s, values);
+    failing.exec("CREATE VIEW bible AS SELECT Book, Chapter, Versecount, "
+                 "CASE WHEN Versecount = 150 THEN abs(-9223372036854775807 - 1) ELSE verse END AS verse FROM verses");
+    ReadingWindow w(*support::findReadingWindowRow(u"TForm1"), services(), failing.path());
+    setText(w, "Edit1", u""_s);
+
+    button(w, "Button3")->click();
+
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].kind, RecordingMessageBoxes::Kind::Error);
+    QString expected;
+    for (int verse = 1; verse <= 100; ++verse)
+        expected += u"\u0915\u0932\u093E\u092E-1:%1--"_s.arg(verse) + u"\u201Ckata\u201D "_s.repeated(30)
+                    + QString::number(verse) + u"\r\n"_s;
+    EXPECT_EQ(w.listingText(), expected);
+    EXPECT_EQ(listingBox(w)->toPlainText(), shownAs(expected));
+    EXPECT_EQ(text(w, "Label7"), u"100"_s);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // The box is as usable as after any listing: the next action lists and reads back exactly.
+    setText(w, "Edit2", u"\u0915\u0932\u093E\u092E"_s);
+    setText(w, "Edit3", u"1"_s);
+    setText(w, "Edit4", u"1"_s);
+    setText(w, "Edit5", u"5"_s);
+    button(w, "Button2")->click();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(text(w, "Label7"), u"5"_s);
+    EXPECT_TRUE(listingBox(w)->document()->isUndoRedoEnabled());
+    const QString listed = w.listingText();
+    EXPECT_LE(longestLine(listed), 80);
+    EXPECT_GT(listed.count(u"\r\n"_s), 6); // the heading and five verses, wrapped
+    EXPECT_EQ(shownAs(listed), listingBox(w)->toPlainText());
+}
+
+} // namespace
