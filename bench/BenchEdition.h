@@ -58,6 +58,10 @@ int rawScan(sqlite3* db, const char* sql);
 // CPU time of the calling thread, in milliseconds: steadier than the wall clock on a machine
 // whose other core is busy.
 double threadCpuMs();
+// The CPU time of every thread of the process: the search reads its rows on a second thread.
+double processCpuMs();
+// A steady wall clock.
+double wallMs();
 
 // The process's resident memory now and at its peak (VmRSS and VmHWM), in megabytes.
 double residentMb();

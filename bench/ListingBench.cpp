@@ -70,20 +70,32 @@ void ActionAgainstRawScan(benchmark::State& state)
     // instruction counts is the ratio per call (bench/run-all reads it so).
     benchmark::DoNotOptimize(rawScan(connection.handle(), searchStatement.c_str()));
     // The fastest of each: what the work costs when nothing else on the machine interferes.
+    // CPU time of the whole process: the search reads on a thread of its own. The wall clock
+    // too, where that thread's overlap with the hand-over shows.
     double raw = 1e9;
     double action = 1e9;
+    double rawWall = 1e9;
+    double actionWall = 1e9;
     for (auto _ : state) {
-        const double t0 = threadCpuMs();
+        const double w0 = wallMs();
+        const double t0 = processCpuMs();
         benchmark::DoNotOptimize(rawScan(connection.handle(), searchStatement.c_str()));
-        const double t1 = threadCpuMs();
+        const double w1 = wallMs();
+        const double t1 = processCpuMs();
         listing::verseSearch(query, {}, mainWindow, window);
-        const double t2 = threadCpuMs();
+        const double w2 = wallMs();
+        const double t2 = processCpuMs();
         raw = std::min(raw, t1 - t0);
         action = std::min(action, t2 - t1);
+        rawWall = std::min(rawWall, w1 - w0);
+        actionWall = std::min(actionWall, w2 - w1);
     }
     state.counters["raw_ms"] = raw;
     state.counters["action_ms"] = action;
     state.counters["ratio"] = action / raw;
+    state.counters["raw_wall_ms"] = rawWall;
+    state.counters["action_wall_ms"] = actionWall;
+    state.counters["wall_ratio"] = actionWall / rawWall;
     state.SetLabel(editionTextName(textOf(state)));
 }
 BENCHMARK(ActionAgainstRawScan)->Apply(forEveryText)->Unit(benchmark::kMillisecond);

@@ -46,11 +46,6 @@ double median(std::vector<double> values)
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-double wallMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 void RawScan(benchmark::State& state)
 {
     // A connection kept open, like the window's after its first press.
@@ -92,8 +87,8 @@ struct MainWindow {
     }
 };
 
-// Ten presses: the median is the figure, as the wall clock shows it and as the thread's own CPU
-// time does (steadier on a loaded machine).
+// Ten presses: the median is the figure, as the wall clock shows it and as the process's CPU time
+// does (steadier on a loaded machine; both threads of the search).
 void MainWindowSearchAllPainted(benchmark::State& state)
 {
     MainWindow w(benchEdition(textOf(state)).path());
@@ -103,9 +98,9 @@ void MainWindowSearchAllPainted(benchmark::State& state)
     std::vector<double> cpu;
     for (auto _ : state) {
         const double w0 = wallMs();
-        const double c0 = threadCpuMs();
+        const double c0 = processCpuMs();
         painted.push_back(searchAndPaint(w.window) - w0);
-        cpu.push_back(threadCpuMs() - c0);
+        cpu.push_back(processCpuMs() - c0);
         wall.push_back(wallMs() - w0);
     }
     if (!w.boxes.boxes().empty())

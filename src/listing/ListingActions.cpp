@@ -93,8 +93,7 @@ private:
 class WholeListing final : public ListingSink {
 public:
     explicit WholeListing(ActionTarget& target) : target_(target) {}
-    QString prepare(QString piece) override { return piece; }
-    void show(QString prepared) override { listing_ += prepared; }
+    void show(QString piece) override { listing_ += piece; }
     void finish() override { target_.setListingText(std::exchange(listing_, {})); }
     void abandon() override { listing_.clear(); }
 
@@ -147,10 +146,13 @@ void verseSearch(store::Query& query, const store::PassageRequest& request, cons
                 }
                 if (end == 0)
                     return;
-                QString piece = wrapped.first(end);
-                wrapped.remove(0, end);
+                // The piece keeps the buffer; only the part after its last line end is copied.
+                QString rest = wrapped.sliced(end);
+                QString piece = std::exchange(wrapped, std::move(rest));
+                piece.truncate(end);
+                wrapped.reserve(laterPieceUnits + laterPieceUnits / 4);
                 anyHandedOver = true;
-                pieces.push(sink.prepare(std::move(piece)));
+                pieces.push(std::move(piece));
             };
             appendResultLines(
                 query, listing, [](int) {},

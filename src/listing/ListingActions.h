@@ -16,11 +16,9 @@ namespace listing {
 class ListingSink {
 public:
     virtual ~ListingSink() = default;
-    // On the reading thread, in order: the wrapped listing, each piece but the last ending with
-    // the LF of a line end. Must not touch the window; returns what show gets.
-    virtual QString prepare(QString piece) = 0;
-    // On the action's thread, the prepared pieces in the same order.
-    virtual void show(QString prepared) = 0;
+    // On the action's thread, in order: the wrapped listing, each piece but the last ending with
+    // the LF of a line end.
+    virtual void show(QString piece) = 0;
     // On the action's thread, after the last piece, when the search succeeded; after the labels.
     virtual void finish() = 0;
     // On the action's thread, when the search failed after pieces were shown: setListingText

@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -585,18 +586,18 @@ void ReadingWindow::showListing()
     editedByHand_ = false;
 }
 
-void ReadingWindow::ListingBoxSink::show(QString prepared)
+void ReadingWindow::ListingBoxSink::show(QString piece)
 {
-    window_.settingWidget_ = true;
-    fill_.show(*window_.listingBox_, prepared);
-    window_.settingWidget_ = false;
+    const QScopedValueRollback filling(window_.settingWidget_, true);
+    fill_.show(*window_.listingBox_, fill_.prepare(std::move(piece)));
 }
 
 void ReadingWindow::ListingBoxSink::finish()
 {
-    window_.settingWidget_ = true;
-    window_.loneLineEnds_ = fill_.finish(*window_.listingBox_);
-    window_.settingWidget_ = false;
+    {
+        const QScopedValueRollback filling(window_.settingWidget_, true);
+        window_.loneLineEnds_ = fill_.finish(*window_.listingBox_);
+    }
     window_.listing_.clear();
     window_.listingPending_ = false;
     window_.editedByHand_ = false;
@@ -604,9 +605,8 @@ void ReadingWindow::ListingBoxSink::finish()
 
 void ReadingWindow::ListingBoxSink::abandon()
 {
-    window_.settingWidget_ = true;
+    const QScopedValueRollback filling(window_.settingWidget_, true);
     fill_.abandon(*window_.listingBox_);
-    window_.settingWidget_ = false;
 }
 
 QString ReadingWindow::widgetText() const

@@ -126,8 +126,7 @@ private:
     class ListingBoxSink final : public listing::ListingSink {
     public:
         explicit ListingBoxSink(ReadingWindow& window) : window_(window) {}
-        QString prepare(QString piece) override { return fill_.prepare(std::move(piece)); }
-        void show(QString prepared) override;
+        void show(QString piece) override;
         void finish() override;
         void abandon() override;
 
