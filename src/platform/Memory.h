@@ -14,4 +14,10 @@ namespace platform {
 // with the process.
 void releaseFreedMemory();
 
+// From now on a large block (a listing, a copy of it) goes back to the system as soon as it is
+// freed, whichever thread made it. glibc otherwise raises its bar for that after the first such
+// block and keeps later ones in its heaps; what a thread's own heap keeps at its top even a
+// trim leaves, and the verse search reads on a thread of its own. Once per process is enough.
+void returnLargeBlocksWhenFreed();
+
 } // namespace platform

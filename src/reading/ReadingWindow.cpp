@@ -129,6 +129,9 @@ ReadingWindow::ReadingWindow(const ReadingWindowRow& row, ReadingWindowServices 
     Q_ASSERT(services_.makeSaveDialog);
     static const bool accessibleInstalled = (QAccessible::installFactory(readingWindowAccessible), true);
     Q_UNUSED(accessibleInstalled);
+    // A whole edition's listing is some megabytes, made and freed on every search.
+    static const bool largeBlocksReturned = (platform::returnLargeBlocksWhenFreed(), true);
+    Q_UNUSED(largeBlocksReturned);
     setObjectName(row_.instanceName.toString());
     setProperty("windowClass", row_.className.toString());
     setWindowTitle(row_.caption.toString());

@@ -15,4 +15,10 @@ void releaseFreedMemory()
     malloc_trim(0);
 }
 
+void returnLargeBlocksWhenFreed()
+{
+    // glibc's own starting bar (128 KiB); setting it keeps it from moving.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
+
 } // namespace platform

@@ -14,4 +14,9 @@ void releaseFreedMemory()
     _heapmin();
 }
 
+void returnLargeBlocksWhenFreed()
+{
+    // The Windows heap already gives blocks this large their own pages, freed with the block.
+}
+
 } // namespace platform
