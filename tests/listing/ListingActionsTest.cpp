@@ -2,6 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-2.0-or-later
 
+#include "listing/LineWrap.h"
 #include "listing/ListingActions.h"
 #include "listing/ListingText.h"
 
@@ -19,6 +20,7 @@
 using listing::LookupSettings;
 using listing_test::shown;
 using store::PassageRequest;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -170,6 +172,60 @@ TEST_F(ListingActions, NoMatchShowsACountOfZero)
     EXPECT_EQ(window.status, "Hasil pencarian:zzz");
 }
 
+// A target that shows the search's listing piece by piece, recording what it gets and when.
+struct ShowingTarget : RecordingTarget, listing::ListingSink {
+    QStringList pieces;
+    QStringList events;
+
+    listing::ListingSink* listingSink() override { return this; }
+    void show(QString piece) override { pieces << piece; }
+    void finish() override { events << u"finish after count "_s + count + u", status "_s + status; }
+    void abandon() override { events << u"abandon"_s; }
+};
+
+// Thousands of rows in the editions' scripts come in many pieces, which make up exactly the
+// whole listing wrapped, each but the last ending with a line end; a target without a sink gets
+// the same text whole, in one write.
+TEST_F(ListingActions, ASearchOfThousandsOfRowsListsThemAllWrappedInPieces)
+{
+    const std::string verses[] = {
+        "\xE0\xA4\x86\xE0\xA4\xA6\xE0\xA4\xBF \xE0\xA4\xAE\xE0\xA5\x87\xE0\xA4\x82 "
+        "\xE0\xA4\xAA\xE0\xA4\xB0\xE0\xA4\xAE\xE0\xA5\x87\xE0\xA4\xB6\xE0\xA5\x8D\xE0\xA4\xB5\xE0\xA4\xB0 "
+        "\xE0\xA4\xA8\xE0\xA5\x87 \xE0\xA4\x86\xE0\xA4\x95\xE0\xA4\xBE\xE0\xA4\xB6 \xE0\xA4\x94\xE0\xA4\xB0 "
+        "\xE0\xA4\xAA\xE0\xA5\x83\xE0\xA4\xA5\xE0\xA5\x8D\xE0\xA4\xB5\xE0\xA5\x80 \xE0\xA4\x95\xE0\xA5\x80 "
+        "\xE0\xA4\xB8\xE0\xA5\x83\xE0\xA4\xB7\xE0\xA5\x8D\xE0\xA4\x9F\xE0\xA4\xBF \xE0\xA4\x95\xE0\xA5\x80\xE0\xA5\xA4",
+        "\xD9\x81\xD9\x90\xD9\x8A \xD8\xA7\xD9\x84\xD9\x92\xD8\xA8\xD9\x8E\xD8\xAF\xD9\x92\xD8\xA1\xD9\x90 "
+        "\xD8\xAE\xD9\x8E\xD9\x84\xD9\x8E\xD9\x82\xD9\x8E \xD8\xA7\xD9\x84\xD9\x84\xD9\x87\xD9\x8F",
+        "\xE8\xB5\xB7\xE5\x88\x9D\xEF\xBC\x8C\xE7\xA5\x9E\xE5\x88\x9B\xE9\x80\xA0\xE5\xA4\xA9\xE5\x9C\xB0\xE3\x80\x82"
+        "\xE5\x9C\xB0\xE6\x98\xAF\xE7\xA9\xBA\xE8\x99\x9A\xE6\xB7\xB7\xE6\xB2\x8C",
+        "\xE2\x80\x9CPada awal\xE2\x80\x9D segala sesuatu Allah menjadikan langit dan bumi.",
+    };
+    std::vector<VerseRow> rows;
+    QString raw;
+    for (int v = 1; v <= 4000; ++v) {
+        const std::string& verse = verses[v % 4];
+        rows.push_back({"Kejadian", 1 + v / 100, v, verse});
+        raw += u"Kejadian-%1:%2--"_s.arg(1 + v / 100).arg(v) + QString::fromStdString(verse) + u"\r\n"_s;
+    }
+    file.addEdition("bible", rows);
+    const QString wrapped = listing::addLineBreaks(raw, mainWindow().searchWrapLimit);
+
+    ShowingTarget showing;
+    listing::verseSearch(query, searchOf(""), mainWindow(), showing);
+    EXPECT_GT(showing.pieces.size(), 3);
+    EXPECT_EQ(shown(showing.pieces.join(QString())), shown(wrapped));
+    for (qsizetype i = 0; i + 1 < showing.pieces.size(); ++i)
+        EXPECT_TRUE(showing.pieces[i].endsWith(u'\n')) << "piece " << i;
+    EXPECT_EQ(showing.events, QStringList({u"finish after count 4000, status Hasil pencarian:"_s}));
+    EXPECT_EQ(showing.listingWrites, 0);
+    EXPECT_FALSE(query.active());
+
+    listing::verseSearch(query, searchOf(""), mainWindow(), window);
+    EXPECT_EQ(shown(window.listing), shown(wrapped));
+    EXPECT_EQ(window.listingWrites, 1);
+    EXPECT_EQ(window.count, "4000");
+}
+
 class ListingActionsCount : public ListingActions, public testing::WithParamInterface<int> {};
 
 TEST_P(ListingActionsCount, CountShowsEveryRowListed)
@@ -278,6 +334,15 @@ TEST_F(ListingActions, EngineFailureInALaterRowsetKeepsTheRowsListedSoFar)
     EXPECT_EQ(window.count, "50");
     EXPECT_EQ(window.status, "--");
     EXPECT_FALSE(query.active());
+
+    // A target that had been shown the first rowset's lines is told to drop them, then given
+    // the same listing.
+    ShowingTarget showing;
+    EXPECT_THROW(listing::verseSearch(query, searchOf(""), settings, showing), store::StoreError);
+    EXPECT_FALSE(showing.pieces.isEmpty());
+    EXPECT_EQ(showing.events, QStringList({u"abandon"_s}));
+    EXPECT_EQ(showing.listing, window.listing);
+    EXPECT_EQ(showing.count, "50");
 
     window.countHistory.clear();
     EXPECT_THROW(listing::passageLookup(query, lookupOf("Kejadian", "1", "1", "100"), settings, window), store::StoreError);
