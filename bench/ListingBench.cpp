@@ -16,15 +16,33 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QStringList>
+
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-struct NoWindow : listing::ActionTarget {
-    QString listing, count, status;
-    void setListingText(QString text) override { listing = std::move(text); }
+// The listing as the window gets it, without the box: the search's pieces, each taken as it is
+// handed over (the window's box copies each into its document instead).
+struct NoWindow : listing::ActionTarget, listing::ListingSink {
+    QStringList pieces;
+    QString count, status;
+    bool finished = false;
+
+    listing::ListingSink* listingSink() override { return this; }
+    void show(QString piece) override
+    {
+        if (std::exchange(finished, false))
+            pieces.clear();
+        pieces.append(std::move(piece));
+    }
+    void finish() override { finished = true; }
+    void abandon() override { pieces.clear(); }
+    void setListingText(QString text) override { pieces = QStringList{std::move(text)}; }
     void setCountLabel(const QString& text) override { count = text; }
     void setStatusLabel(const QString& text) override { status = text; }
+    QString listing() const { return pieces.join(QString()); }
 };
 
 const listing::LookupSettings mainWindow{QStringLiteral("bible"), store::BookMatch::Exact, true, 100, 100};
@@ -54,7 +72,7 @@ void VerseSearchWholeEdition(benchmark::State& state)
         listing::verseSearch(query, {}, mainWindow, window);
     if (window.count != QString::number(edition.rows()))
         state.SkipWithError("wrong count");
-    state.counters["units"] = static_cast<double>(window.listing.size());
+    state.counters["units"] = static_cast<double>(window.listing().size());
     state.SetLabel(editionTextName(textOf(state)));
 }
 BENCHMARK(VerseSearchWholeEdition)->Apply(forEveryText)->Unit(benchmark::kMillisecond);
@@ -108,10 +126,11 @@ void WrapWholeEdition(benchmark::State& state)
     listing::LookupSettings unwrapped = mainWindow;
     unwrapped.searchWrapLimit = 1 << 30;
     listing::verseSearch(query, {}, unwrapped, window);
+    const QString wholeListing = window.listing();
     const int limit = static_cast<int>(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(listing::addLineBreaks(window.listing, limit));
-    state.counters["units"] = static_cast<double>(window.listing.size());
+        benchmark::DoNotOptimize(listing::addLineBreaks(wholeListing, limit));
+    state.counters["units"] = static_cast<double>(window.listing().size());
 }
 BENCHMARK(WrapWholeEdition)->Arg(80)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
 

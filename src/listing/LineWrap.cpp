@@ -105,18 +105,29 @@ void addLineBreaksInPlace(QString& text, int charLimit)
 void LineWrapStream::wrapMore(QStringView textSoFar, QString& out)
 {
     const qsizetype n = textSoFar.size();
-    if (limit_ < 1)
-        return; // nothing is cut: the rest goes out whole at the end
-    const auto* const src = reinterpret_cast<const char16_t*>(textSoFar.utf16());
     // A piece is decided once the unit after its reach is known: more than the limit remains.
+    // (Under a limit below 1 nothing is cut: the rest goes out whole at the end.)
+    if (limit_ < 1 || n - from_ <= limit_)
+        return;
+    // Written straight into out's buffer, made big enough first: every unit once, and a CR LF
+    // before each piece (at most 2 units / limit + 2 pieces, as for addLineBreaks).
+    const qsizetype start = out.size();
+    out.resize(start + (n - from_) + 2 * (2 * ((n - from_) / limit_) + 2));
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* dst = begin + start;
+    const auto* const src = reinterpret_cast<const char16_t*>(textSoFar.utf16());
     while (n - from_ > limit_) {
         const qsizetype len = pieceLength(src + from_, limit_);
-        if (breakDue_)
-            out += u"\r\n";
-        out.append(QStringView(src + from_, len));
+        if (breakDue_) {
+            *dst++ = u'\r';
+            *dst++ = u'\n';
+        }
+        std::memcpy(dst, src + from_, static_cast<std::size_t>(len) * sizeof(char16_t));
+        dst += len;
         from_ += len;
         breakDue_ = true;
     }
+    out.truncate(dst - begin);
 }
 
 void LineWrapStream::wrapRest(QStringView wholeText, QString& out)
