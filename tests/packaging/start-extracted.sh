@@ -54,8 +54,15 @@ PATH="$work/bin:$PATH" LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS
 program_pid=$!
 
 window() { # waits (bounded) for a visible window whose title is exactly $1; prints its id
-  local id
-  id=$(timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || fail "no window \"$1\""
+  # Searched again and again rather than with --sync: a window that goes away while xdotool
+  # looks at it (the greeting box closing) is an X error that ends xdotool.
+  local id=""
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  [ -n "$id" ] || fail "no window \"$1\""
   echo "$id"
 }
 has_icon() { # window-id: the window carries an icon of 48 px or more (waits up to 5 s)

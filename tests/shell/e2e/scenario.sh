@@ -38,8 +38,15 @@ sqlite3 "$database" "PRAGMA journal_mode=WAL" > /dev/null
 
 # Waits (bounded) for a visible window whose title is exactly $1; prints its id.
 window() {
-  local id
-  id=$(timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || fail "no window \"$1\""
+  # Searched again and again rather than with --sync: a window that goes away while xdotool
+  # looks at it (the greeting box closing) is an X error that ends xdotool.
+  local id=""
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  [ -n "$id" ] || fail "no window \"$1\""
   echo "$id"
 }
 press() { # window-id keys...
