@@ -53,18 +53,7 @@ chmod +x "$work/bin/xdg-open"
 PATH="$work/bin:$PATH" LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
 program_pid=$!
 
-window() { # waits (bounded) for a visible window whose title is exactly $1; prints its id
-  # Searched again and again rather than with --sync: a window that goes away while xdotool
-  # looks at it (the greeting box closing) is an X error that ends xdotool.
-  local id=""
-  for _ in $(seq 300); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-    [ -n "$id" ] && break
-    sleep 0.1
-  done
-  [ -n "$id" ] || fail "no window \"$1\""
-  echo "$id"
-}
+source "$(dirname "$0")/../shell/e2e/find-window.sh"
 has_icon() { # window-id: the window carries an icon of 48 px or more (waits up to 5 s)
   local properties
   for _ in $(seq 50); do

@@ -36,19 +36,7 @@ sqlite3 "$database" < "$(dirname "$0")/fixture.sql"
 # rollback journal with their first lookup.
 sqlite3 "$database" "PRAGMA journal_mode=WAL" > /dev/null
 
-# Waits (bounded) for a visible window whose title is exactly $1; prints its id.
-window() {
-  # Searched again and again rather than with --sync: a window that goes away while xdotool
-  # looks at it (the greeting box closing) is an X error that ends xdotool.
-  local id=""
-  for _ in $(seq 300); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-    [ -n "$id" ] && break
-    sleep 0.1
-  done
-  [ -n "$id" ] || fail "no window \"$1\""
-  echo "$id"
-}
+source "$(dirname "$0")/find-window.sh"
 press() { # window-id keys...
   local id=$1; shift
   xdotool windowfocus --sync "$id"

@@ -53,18 +53,9 @@ unix_path() { local p=${1#[Cc]:\\}; printf '%s/drive_c/%s' "$WINEPREFIX" "${p//\
 # Windows path (drive Z:) of a Unix path.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-window() { # waits (bounded) for a visible window whose title is exactly $1; prints its id
-  # Searched again and again rather than with --sync: a window that goes away while xdotool
-  # looks at it (the greeting box closing) is an X error that ends xdotool.
-  local id=""
-  for _ in $(seq 450); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-    [ -n "$id" ] && break
-    sleep 0.2
-  done
-  [ -n "$id" ] || fail "no window \"$1\""
-  echo "$id"
-}
+# Wine takes its time to show a window.
+window_wait_tenths=900
+source "$(dirname "${BASH_SOURCE[0]}")/../find-window.sh"
 press() { # window-id keys...
   local id=$1; shift
   xdotool windowfocus --sync "$id"
