@@ -35,7 +35,8 @@ public:
     // the whole listing to setListingText.
     virtual ListingSink* listingSink() { return nullptr; }
     // The whole listing text, CR LF after every line, given once per action: wrapped when the
-    // action succeeds, as written so far when it fails.
+    // action succeeds, as written so far when it fails. A search whose sink got its listing
+    // gives it here only when it fails.
     virtual void setListingText(QString text) = 0;
     virtual void setCountLabel(const QString& text) = 0;
     virtual void setStatusLabel(const QString& text) = 0;
