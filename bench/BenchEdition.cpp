@@ -6,7 +6,6 @@
 
 #include "store/EditionSchema.h"
 
-#include <chrono>
 #include <QString>
 
 #include <sqlite3.h>

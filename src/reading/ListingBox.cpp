@@ -215,20 +215,15 @@ QList<LoneLineEnd> showListingIn(QPlainTextEdit& box, QString listing)
     return loneLineEnds;
 }
 
-QString ListingFill::prepare(QString piece)
+void ListingFill::show(QPlainTextEdit& box, QString piece)
 {
     writer_.writeInPlace(piece);
-    return piece;
-}
-
-void ListingFill::show(QPlainTextEdit& box, const QString& prepared)
-{
     if (!started_) {
         // The first piece replaces the box's text as a whole listing would, with what that
         // resets (undo, the cursor, the place in the box).
         started_ = true;
         format_ = box.textCursor().charFormat();
-        box.setPlainText(prepared);
+        box.setPlainText(piece);
         QTextDocument* document = box.document();
         undo_ = document->isUndoRedoEnabled();
         document->setUndoRedoEnabled(false);
@@ -239,7 +234,7 @@ void ListingFill::show(QPlainTextEdit& box, const QString& prepared)
         return;
     }
     // The format setPlainText gives the whole text, given here as it is inserted.
-    end_.insertText(prepared, format_);
+    end_.insertText(piece, format_);
 }
 
 QList<LoneLineEnd> ListingFill::finish(QPlainTextEdit& box)

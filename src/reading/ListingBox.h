@@ -87,18 +87,16 @@ char16_t displayStandIn(char16_t c);
 QList<LoneLineEnd> showListingIn(QPlainTextEdit& box, QString listing);
 
 // Shows a listing in a box piece by piece as it is written, which ends as showListingIn would
-// leave the box. prepare may run on any thread, each piece in order: a piece ends with the LF of
-// a line end, but for the last. show and finish run on the box's thread, show with the prepared
-// pieces in the same order; finish returns the lone line ends, as showListingIn does. Nothing of
-// the box is drawn in between, as long as its thread does not return to its event loop.
+// leave the box. show gets the pieces in order, each ending with the LF of a line end but for
+// the last; finish returns the lone line ends, as showListingIn does. Nothing of the box is drawn
+// in between, as long as its thread does not return to its event loop.
 class ListingFill {
 public:
     ListingFill() = default;
     ListingFill(const ListingFill&) = delete;
     ListingFill& operator=(const ListingFill&) = delete;
 
-    QString prepare(QString piece);
-    void show(QPlainTextEdit& box, const QString& prepared);
+    void show(QPlainTextEdit& box, QString piece);
     QList<LoneLineEnd> finish(QPlainTextEdit& box);
     // Ends a fill that will not be finished, leaving the box usable (its text replaced next);
     // the fill starts afresh.

@@ -592,7 +592,7 @@ void ReadingWindow::showListing()
 void ReadingWindow::ListingBoxSink::show(QString piece)
 {
     const QScopedValueRollback filling(window_.settingWidget_, true);
-    fill_.show(*window_.listingBox_, fill_.prepare(std::move(piece)));
+    fill_.show(*window_.listingBox_, std::move(piece));
 }
 
 void ReadingWindow::ListingBoxSink::finish()

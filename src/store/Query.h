@@ -64,7 +64,7 @@ public:
     // A column the result lacks throws the error appendFieldTo gives, right after
     // firstRowsetIn and only when there is a row, with nothing appended.
     // rowsetWritten, when given, gets out as written so far after every rowset that wrote lines;
-    // what it throws ends the read there, as a failure would, keeping the rowsets before.
+    // what it throws closes the query, keeping every rowset written so far.
     void appendLines(std::span<const LineField> fields, QString& out, const std::function<void(int)>& firstRowsetIn,
                      const std::function<void(QStringView)>& rowsetWritten = {});
 

@@ -445,11 +445,11 @@ TEST_F(ListingBoxTest, APieceByPieceFillLeavesTheBoxAsAWholeFillDoes)
             qsizetype from = 0;
             for (const qsizetype end : ends) {
                 if (end > from)
-                    fill.show(piecewise, fill.prepare(listing.sliced(from, end - from)));
+                    fill.show(piecewise, listing.sliced(from, end - from));
                 from = end;
             }
             if (from < listing.size())
-                fill.show(piecewise, fill.prepare(listing.sliced(from)));
+                fill.show(piecewise, listing.sliced(from));
             const QList<reading::LoneLineEnd> pieceEnds = fill.finish(piecewise);
             QApplication::processEvents();
 
@@ -466,15 +466,15 @@ TEST_F(ListingBoxTest, AFillGivenUpLeavesTheBoxToTheNextListing)
     reading::ListingFill fill;
     const ScriptListing scripts;
     const qsizetype half = scripts.text.indexOf(u'\n', scripts.text.size() / 2) + 1;
-    fill.show(grouped, fill.prepare(scripts.text.first(half)));
-    fill.show(grouped, fill.prepare(scripts.text.sliced(half, 10)));
+    fill.show(grouped, scripts.text.first(half));
+    fill.show(grouped, scripts.text.sliced(half, 10));
     fill.abandon(grouped);
     const QList<reading::LoneLineEnd> lone = reading::showListingIn(grouped, scripts.text);
     EXPECT_EQ(reading::listingShownIn(grouped, lone), scripts.text);
     EXPECT_TRUE(grouped.document()->isUndoRedoEnabled());
 
     // And the same fill serves the next search from the start.
-    fill.show(grouped, fill.prepare(u"a\r\n"_s));
+    fill.show(grouped, u"a\r\n"_s);
     EXPECT_EQ(fill.finish(grouped), QList<reading::LoneLineEnd>{});
     EXPECT_EQ(reading::listingShownIn(grouped), u"a\r\n"_s);
 }
