@@ -31,14 +31,14 @@ struct NoWindow : listing::ActionTarget, listing::ListingSink {
     bool finished = false;
 
     listing::ListingSink* listingSink() override { return this; }
-    void show(QString piece) override
+    void show(const QString& piece) override
     {
         if (std::exchange(finished, false))
             pieces.clear();
-        pieces.append(std::move(piece));
+        pieces.append(piece);
     }
     void finish() override { finished = true; }
-    void abandon() override { pieces.clear(); }
+    QString abandon() override { return std::exchange(pieces, {}).join(QString()); }
     void setListingText(QString text) override { pieces = QStringList{std::move(text)}; }
     void setCountLabel(const QString& text) override { count = text; }
     void setStatusLabel(const QString& text) override { status = text; }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace listing {
@@ -118,10 +119,8 @@ void LineWrapStream::wrapMore(QStringView textSoFar, QString& out)
     const auto* const src = reinterpret_cast<const char16_t*>(textSoFar.utf16());
     while (n - from_ > limit_) {
         const qsizetype len = pieceLength(src + from_, limit_);
-        if (breakDue_) {
-            *dst++ = u'\r';
-            *dst++ = u'\n';
-        }
+        if (breakDue_)
+            addBreak(dst);
         std::memcpy(dst, src + from_, static_cast<std::size_t>(len) * sizeof(char16_t));
         dst += len;
         from_ += len;
@@ -135,11 +134,47 @@ void LineWrapStream::wrapRest(QStringView wholeText, QString& out)
     wrapMore(wholeText, out);
     if (from_ == wholeText.size())
         return;
-    if (breakDue_)
+    if (breakDue_) {
+        breaksAt_.push_back(released_ + from_);
         out += u"\r\n";
+    }
     out.append(wholeText.sliced(from_));
     from_ = wholeText.size();
     breakDue_ = false;
+}
+
+void LineWrapStream::addBreak(char16_t*& to)
+{
+    breaksAt_.push_back(released_ + from_);
+    *to++ = u'\r';
+    *to++ = u'\n';
+}
+
+qsizetype LineWrapStream::release()
+{
+    released_ += from_;
+    return std::exchange(from_, 0);
+}
+
+QString LineWrapStream::unwrapped(QString writtenSoFar) const
+{
+    // The k-th added break stands 2k units further on in what was written than its place in
+    // the text; each stretch between two of them moves back by the breaks before it.
+    char16_t* const data = reinterpret_cast<char16_t*>(writtenSoFar.data());
+    const qsizetype n = writtenSoFar.size();
+    qsizetype to = 0;
+    qsizetype from = 0;
+    for (std::size_t k = 0; k < breaksAt_.size(); ++k) {
+        const qsizetype at = breaksAt_[k] + 2 * static_cast<qsizetype>(k);
+        if (at + 2 > n)
+            break;
+        std::memmove(data + to, data + from, static_cast<std::size_t>(at - from) * sizeof(char16_t));
+        to += at - from;
+        from = at + 2;
+    }
+    std::memmove(data + to, data + from, static_cast<std::size_t>(n - from) * sizeof(char16_t));
+    writtenSoFar.truncate(to + (n - from));
+    return writtenSoFar;
 }
 
 } // namespace listing

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <vector>
+
 namespace listing {
 
 // How the lookup and the search wrap their listing: cuts the text into pieces of at most charLimit
@@ -41,10 +43,23 @@ public:
     void wrapMore(QStringView textSoFar, QString& out);
     void wrapRest(QStringView wholeText, QString& out);
 
+    // Forgets the part of the text already wrapped and returns its length: the caller drops
+    // that many units from the text's start, and the next call gets the text without them.
+    qsizetype release();
+
+    // What the stream has written in all so far, with the line breaks it added taken out again:
+    // the text it was given, up to where it has wrapped.
+    QString unwrapped(QString writtenSoFar) const;
+
 private:
+    void addBreak(char16_t*& to);
+
     qsizetype limit_;
-    qsizetype from_ = 0;    // where the undecided rest starts
-    bool breakDue_ = false; // a cut was made at from_: CR LF goes there if any text follows
+    qsizetype from_ = 0;     // where the undecided rest starts
+    bool breakDue_ = false;  // a cut was made at from_: CR LF goes there if any text follows
+    qsizetype released_ = 0; // units of the text dropped before from_ counts
+    // Where each added CR LF stands in the text given (the place of the cut it follows).
+    std::vector<qsizetype> breaksAt_;
 };
 
 } // namespace listing

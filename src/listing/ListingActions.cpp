@@ -93,9 +93,9 @@ private:
 class WholeListing final : public ListingSink {
 public:
     explicit WholeListing(ActionTarget& target) : target_(target) {}
-    void show(QString piece) override { listing_ += piece; }
+    void show(const QString& piece) override { listing_ += piece; }
     void finish() override { target_.setListingText(std::exchange(listing_, {})); }
-    void abandon() override { listing_.clear(); }
+    QString abandon() override { return std::exchange(listing_, {}); }
 
 private:
     ActionTarget& target_;
@@ -118,9 +118,14 @@ void verseSearch(store::Query& query, const store::PassageRequest& request, cons
     WholeListing wholeListing(target);
     ListingSink& sink = target.listingSink() ? *target.listingSink() : wholeListing;
 
-    // The rows as read, unwrapped: what a failure leaves in the listing. Written by the reading
-    // thread only, until it has ended.
-    QString listing;
+    // Written by the reading thread only, until it has ended. The rows are read into rows and
+    // wrapped from there into wrapped, which goes to the sink a piece at a time; what has been
+    // wrapped leaves rows at once, so neither ever holds more than a piece or a rowset. A
+    // failure leaves the rows read so far unwrapped: the pieces given back by the sink, those
+    // still on their way and wrapped, unwrapped again, then the rest of rows.
+    QString rows;
+    LineWrapStream wrap(settings.searchWrapLimit);
+    QString wrapped;
     // The count label is due after every row, but nobody sees it before the action ends, so
     // it is set once: at the end, or at a failure with the value of the last finished row.
     // Lines stay only in whole rowsets, so a listing with lines when a later rowset fails holds
@@ -134,8 +139,6 @@ void verseSearch(store::Query& query, const store::PassageRequest& request, cons
     std::thread reader([&] {
         try {
             query.setStatement(store::verseSearchStatement(settings.editionTable, request));
-            LineWrapStream wrap(settings.searchWrapLimit);
-            QString wrapped;
             bool anyHandedOver = false;
             const auto handOver = [&](bool last) {
                 qsizetype end = wrapped.size();
@@ -155,16 +158,18 @@ void verseSearch(store::Query& query, const store::PassageRequest& request, cons
                 pieces.push(std::move(piece));
             };
             appendResultLines(
-                query, listing, [](int) {},
+                query, rows, [](int) {},
                 [&](QStringView soFar) {
                     if (stop.load(std::memory_order_relaxed))
                         throw ReadingStopped{};
                     wrap.wrapMore(soFar, wrapped);
                     handOver(false);
+                    return wrap.release();
                 });
             count = query.recordCount(); // "0" when nothing matched, not the previous action's count
             query.close();
-            wrap.wrapRest(listing, wrapped);
+            wrap.wrapRest(rows, wrapped);
+            rows = QString();
             handOver(true);
         } catch (...) {
             failure = std::current_exception();
@@ -173,10 +178,14 @@ void verseSearch(store::Query& query, const store::PassageRequest& request, cons
     });
 
     bool shown = false;
+    // The piece being shown: if showing it fails, it is still to be listed.
+    QString notShown;
     try {
         while (std::optional<QString> piece = pieces.pop()) {
+            notShown = std::move(*piece);
+            sink.show(notShown);
             shown = true;
-            sink.show(std::move(*piece));
+            notShown = QString();
         }
     } catch (...) {
         // Showing failed: the reader stops at its next rowset, and this failure is the one told.
@@ -189,16 +198,23 @@ void verseSearch(store::Query& query, const store::PassageRequest& request, cons
 
     if (failure) {
         query.close();
-        if (shown)
-            sink.abandon();
+        QString written = shown ? sink.abandon() : QString();
+        written += notShown;
+        notShown = QString();
+        while (std::optional<QString> piece = pieces.pop())
+            written += *piece;
+        written += wrapped;
+        wrapped = QString();
+        QString listing = wrap.unwrapped(std::move(written));
+        listing += rows;
+        rows = QString();
         if (!count && !listing.isEmpty())
             count = query.recordCount();
         if (count)
             target.setCountLabel(countLabelText(*count));
-        target.setListingText(listing);
+        target.setListingText(std::move(listing));
         std::rethrow_exception(failure);
     }
-    listing = QString(); // the sink has every line now
     target.setCountLabel(countLabelText(*count));
     target.setStatusLabel(searchStatusText(request));
     sink.finish();

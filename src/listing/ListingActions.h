@@ -17,13 +17,14 @@ class ListingSink {
 public:
     virtual ~ListingSink() = default;
     // On the action's thread, in order: the wrapped listing, each piece but the last ending with
-    // the LF of a line end.
-    virtual void show(QString piece) = 0;
+    // the LF of a line end. A piece that fails to show must leave nothing of itself shown.
+    virtual void show(const QString& piece) = 0;
     // On the action's thread, after the last piece, when the search succeeded; after the labels.
     virtual void finish() = 0;
-    // On the action's thread, when the search failed after pieces were shown: setListingText
-    // follows, with what the failure leaves.
-    virtual void abandon() = 0;
+    // On the action's thread, when the search failed after pieces were shown: returns the
+    // pieces shown whole, one after the other, exactly as they were given (the search keeps no
+    // other copy of them). setListingText follows, with what the failure leaves.
+    virtual QString abandon() = 0;
 };
 
 // The parts of a reading window that the passage lookup and the verse search write: the

@@ -21,7 +21,7 @@ QString headingLine(const store::PassageRequest& request)
 }
 
 void appendResultLines(store::Query& query, QString& listing, const std::function<void(int)>& firstRowsetIn,
-                       const std::function<void(QStringView)>& rowsetWritten)
+                       const std::function<qsizetype(QStringView)>& rowsetWritten)
 {
     static constexpr store::Query::LineField line[] = {
         {store::editionColumn::book, u"-"},

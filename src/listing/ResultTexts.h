@@ -31,7 +31,7 @@ QString headingLine(const store::PassageRequest& request);
 // CR LF and the listing's append rule comes down to "the line, then CR LF".
 // rowsetWritten, when given, is called as store::Query::appendLines calls it.
 void appendResultLines(store::Query& query, QString& listing, const std::function<void(int)>& firstRowsetIn,
-                       const std::function<void(QStringView)>& rowsetWritten = {});
+                       const std::function<qsizetype(QStringView)>& rowsetWritten = {});
 
 // The number shown between "Hasil pencarian" and "ayat".
 QString countLabelText(int recordCount);

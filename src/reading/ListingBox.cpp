@@ -215,15 +215,31 @@ QList<LoneLineEnd> showListingIn(QPlainTextEdit& box, QString listing)
     return loneLineEnds;
 }
 
-void ListingFill::show(QPlainTextEdit& box, QString piece)
+void ListingFill::show(QPlainTextEdit& box, const QString& piece)
 {
-    writer_.writeInPlace(piece);
+    // Written beside the piece, which stays as it was given; what a failure half-way wrote of
+    // it is taken back.
+    const DisplayTextWriter before = writer_;
+    const qsizetype standIns = standIns_.size();
+    const qsizetype loneLineEnds = loneLineEnds_.size();
+    try {
+        display_.resize(piece.size());
+        auto* to = reinterpret_cast<char16_t*>(display_.data());
+        const auto* from = reinterpret_cast<const char16_t*>(piece.constData());
+        display_.truncate(writer_.write(from, from + piece.size(), to) - to);
+    } catch (...) {
+        writer_ = before;
+        standIns_.resize(standIns);
+        loneLineEnds_.resize(loneLineEnds);
+        throw;
+    }
+    const QString& shown = display_;
     if (!started_) {
         // The first piece replaces the box's text as a whole listing would, with what that
         // resets (undo, the cursor, the place in the box).
         started_ = true;
         format_ = box.textCursor().charFormat();
-        box.setPlainText(piece);
+        box.setPlainText(shown);
         QTextDocument* document = box.document();
         undo_ = document->isUndoRedoEnabled();
         document->setUndoRedoEnabled(false);
@@ -234,7 +250,7 @@ void ListingFill::show(QPlainTextEdit& box, QString piece)
         return;
     }
     // The format setPlainText gives the whole text, given here as it is inserted.
-    end_.insertText(piece, format_);
+    end_.insertText(shown, format_);
 }
 
 QList<LoneLineEnd> ListingFill::finish(QPlainTextEdit& box)
@@ -252,18 +268,24 @@ QList<LoneLineEnd> ListingFill::finish(QPlainTextEdit& box)
     return loneLineEnds;
 }
 
-void ListingFill::abandon(QPlainTextEdit& box)
+QString ListingFill::abandon(QPlainTextEdit& box)
 {
+    QString shown;
     if (started_) {
         end_.endEditBlock();
         box.document()->setUndoRedoEnabled(undo_);
+        // Read back as a finished listing is: its stand-ins marked, its lone line ends known.
+        finishShowing(box, standIns_, writer_.breaks);
+        shown = listingShownIn(box, loneLineEnds_);
     }
     reset();
+    return shown;
 }
 
 void ListingFill::reset()
 {
     started_ = false;
+    display_ = QString();
     end_ = QTextCursor();
     format_ = QTextCharFormat();
     standIns_.clear();

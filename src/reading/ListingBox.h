@@ -89,18 +89,20 @@ QList<LoneLineEnd> showListingIn(QPlainTextEdit& box, QString listing);
 // Shows a listing in a box piece by piece as it is written, which ends as showListingIn would
 // leave the box. show gets the pieces in order, each ending with the LF of a line end but for
 // the last; finish returns the lone line ends, as showListingIn does. Nothing of the box is drawn
-// in between, as long as its thread does not return to its event loop.
+// in between, as long as its thread does not return to its event loop. A piece that fails to
+// show leaves nothing of itself in the fill.
 class ListingFill {
 public:
     ListingFill() = default;
     ListingFill(const ListingFill&) = delete;
     ListingFill& operator=(const ListingFill&) = delete;
 
-    void show(QPlainTextEdit& box, QString piece);
+    void show(QPlainTextEdit& box, const QString& piece);
     QList<LoneLineEnd> finish(QPlainTextEdit& box);
-    // Ends a fill that will not be finished, leaving the box usable (its text replaced next);
-    // the fill starts afresh.
-    void abandon(QPlainTextEdit& box);
+    // Ends a fill that will not be finished, leaving the box usable (its text replaced next),
+    // and returns the pieces shown, one after the other, exactly as given; the fill starts
+    // afresh.
+    QString abandon(QPlainTextEdit& box);
 
 private:
     void reset();
@@ -108,6 +110,7 @@ private:
     QList<StandIn> standIns_;
     QList<LoneLineEnd> loneLineEnds_;
     DisplayTextWriter writer_{.blockLines = linesPerBlock, .standIns = &standIns_, .loneLineEnds = &loneLineEnds_};
+    QString display_; // a piece as the box shows it; its buffer serves every piece
     bool started_ = false;
     bool undo_ = false;
     QTextCharFormat format_;

@@ -589,10 +589,10 @@ void ReadingWindow::showListing()
     editedByHand_ = false;
 }
 
-void ReadingWindow::ListingBoxSink::show(QString piece)
+void ReadingWindow::ListingBoxSink::show(const QString& piece)
 {
     const QScopedValueRollback filling(window_.settingWidget_, true);
-    fill_.show(*window_.listingBox_, std::move(piece));
+    fill_.show(*window_.listingBox_, piece);
 }
 
 void ReadingWindow::ListingBoxSink::finish()
@@ -606,10 +606,10 @@ void ReadingWindow::ListingBoxSink::finish()
     window_.editedByHand_ = false;
 }
 
-void ReadingWindow::ListingBoxSink::abandon()
+QString ReadingWindow::ListingBoxSink::abandon()
 {
     const QScopedValueRollback filling(window_.settingWidget_, true);
-    fill_.abandon(*window_.listingBox_);
+    return fill_.abandon(*window_.listingBox_);
 }
 
 QString ReadingWindow::widgetText() const

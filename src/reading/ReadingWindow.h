@@ -126,9 +126,9 @@ private:
     class ListingBoxSink final : public listing::ListingSink {
     public:
         explicit ListingBoxSink(ReadingWindow& window) : window_(window) {}
-        void show(QString piece) override;
+        void show(const QString& piece) override;
         void finish() override;
-        void abandon() override;
+        QString abandon() override;
 
     private:
         ReadingWindow& window_;

@@ -354,7 +354,7 @@ char16_t* writeValue(char16_t* to, const RowValue& value)
 } // namespace
 
 void Query::appendLines(std::span<const LineField> fields, QString& out, const std::function<void(int)>& firstRowsetIn,
-                        const std::function<void(QStringView)>& rowsetWritten)
+                        const std::function<qsizetype(QStringView)>& rowsetWritten)
 {
     prepare();
     std::vector<int> columns;
@@ -371,12 +371,14 @@ void Query::appendLines(std::span<const LineField> fields, QString& out, const s
 
     // out is written past its end and cut back to what was written: it grows by doubling, and
     // the part never written is never touched. It starts with the room the last run took plus
-    // a quarter: the same search again fills it without moving it, page by page.
+    // a quarter: the same search again fills it without moving it, page by page. (With units
+    // taken as they come, the room is the most it held at once.)
     qsizetype used = out.size();
     if (lastLinesUnits_ > 0)
         out.resize(used + lastLinesUnits_ + lastLinesUnits_ / 4);
     char16_t* base = reinterpret_cast<char16_t*>(out.data());
     const qsizetype start = used;
+    qsizetype most = used;
     const auto makeRoom = [&](qsizetype units) {
         if (used + units <= out.size())
             return;
@@ -427,19 +429,25 @@ void Query::appendLines(std::span<const LineField> fields, QString& out, const s
             }
         }
         if (rowsetWritten && used > rowsetStart) {
+            qsizetype taken = 0;
             try {
-                rowsetWritten(QStringView(base, used));
+                taken = rowsetWritten(QStringView(base, used));
             } catch (...) {
                 out.truncate(used);
                 close();
                 throw;
+            }
+            most = std::max(most, used);
+            if (taken > 0) {
+                std::memmove(base, base + taken, static_cast<std::size_t>(used - taken) * sizeof(char16_t));
+                used -= taken;
             }
         }
         if (done_)
             break;
     }
     out.truncate(used);
-    lastLinesUnits_ = used - start;
+    lastLinesUnits_ = std::max(most, used) - start;
     eof_ = true;
 }
 

@@ -63,10 +63,12 @@ public:
     // closes the query and throws StoreError; recordCount() then counts the rowsets before it.
     // A column the result lacks throws the error appendFieldTo gives, right after
     // firstRowsetIn and only when there is a row, with nothing appended.
-    // rowsetWritten, when given, gets out as written so far after every rowset that wrote lines;
-    // what it throws closes the query, keeping every rowset written so far.
+    // rowsetWritten, when given, gets out as written so far after every rowset that wrote lines
+    // and returns how many of its first units it has taken for good: they leave out, and the
+    // rest moves to its start, so a caller that takes what it gets keeps out one rowset long.
+    // What it throws closes the query, keeping in out every rowset written and not taken.
     void appendLines(std::span<const LineField> fields, QString& out, const std::function<void(int)>& firstRowsetIn,
-                     const std::function<void(QStringView)>& rowsetWritten = {});
+                     const std::function<qsizetype(QStringView)>& rowsetWritten = {});
 
 private:
     struct Cell {
@@ -101,7 +103,7 @@ private:
     std::vector<Cell> cells_;
     int rowsetRows_ = 0;
     int current_ = 0;
-    qsizetype lastLinesUnits_ = 0; // what the last appendLines wrote
+    qsizetype lastLinesUnits_ = 0; // the most the last appendLines held at once
 };
 
 } // namespace store

@@ -99,15 +99,21 @@ TEST_P(WrapTable, InPlaceGivesTheSameText)
     EXPECT_EQ(shown(before), shown(QString::fromUtf16(c.before)));
 }
 
-// The text given as it is written, cut into parts at every place, every part given with all
-// the text before it.
+// The text given as it is written, cut into parts at the ends given, as the search gives it:
+// each call gets the text from where the stream let go of it. What has been written, unwrapped
+// again, is at every step the text the stream let go of.
 QString wrappedAsWritten(const QString& text, int limit, const std::vector<qsizetype>& partEnds)
 {
     listing::LineWrapStream stream(limit);
     QString out;
-    for (const qsizetype end : partEnds)
-        stream.wrapMore(QStringView(text).first(end), out);
-    stream.wrapRest(text, out);
+    qsizetype released = 0;
+    for (const qsizetype end : partEnds) {
+        stream.wrapMore(QStringView(text).sliced(released, end - released), out);
+        released += stream.release();
+        EXPECT_EQ(shown(stream.unwrapped(out)), shown(text.first(released))) << "part ending at " << end;
+    }
+    stream.wrapRest(QStringView(text).sliced(released), out);
+    EXPECT_EQ(shown(stream.unwrapped(out)), shown(text));
     return out;
 }
 

@@ -178,9 +178,13 @@ struct ShowingTarget : RecordingTarget, listing::ListingSink {
     QStringList events;
 
     listing::ListingSink* listingSink() override { return this; }
-    void show(QString piece) override { pieces << piece; }
+    void show(const QString& piece) override { pieces << piece; }
     void finish() override { events << u"finish after count "_s + count + u", status "_s + status; }
-    void abandon() override { events << u"abandon"_s; }
+    QString abandon() override
+    {
+        events << u"abandon"_s;
+        return pieces.join(QString());
+    }
 };
 
 // Thousands of rows in the editions' scripts come in many pieces, which make up exactly the

@@ -460,18 +460,25 @@ TEST_F(ListingBoxTest, APieceByPieceFillLeavesTheBoxAsAWholeFillDoes)
     }
 }
 
-// A fill given up half-way leaves a box whose text the next listing replaces as usual.
-TEST_F(ListingBoxTest, AFillGivenUpLeavesTheBoxToTheNextListing)
+// A fill given up half-way gives back exactly the pieces it showed (stand-ins, separators and
+// lone line ends as they came), and leaves a box whose text the next listing replaces as usual.
+TEST_F(ListingBoxTest, AFillGivenUpGivesBackWhatItShowedAndLeavesTheBoxToTheNextListing)
 {
     reading::ListingFill fill;
-    const ScriptListing scripts;
-    const qsizetype half = scripts.text.indexOf(u'\n', scripts.text.size() / 2) + 1;
-    fill.show(grouped, scripts.text.first(half));
-    fill.show(grouped, scripts.text.sliced(half, 10));
-    fill.abandon(grouped);
-    const QList<reading::LoneLineEnd> lone = reading::showListingIn(grouped, scripts.text);
-    EXPECT_EQ(reading::listingShownIn(grouped, lone), scripts.text);
-    EXPECT_TRUE(grouped.document()->isUndoRedoEnabled());
+    for (const auto& [name, listing] : exactListings()) {
+        const qsizetype half = listing.indexOf(u'\n', listing.size() / 2) + 1;
+        qsizetype end = std::min(half + 10, listing.size());
+        if (end > half && listing[end - 1] == u'\r' && end < listing.size() && listing[end] == u'\n')
+            --end; // a piece never ends inside a CR LF
+        if (half > 0)
+            fill.show(grouped, listing.first(half));
+        if (end > half)
+            fill.show(grouped, listing.sliced(half, end - half));
+        EXPECT_EQ(fill.abandon(grouped), listing.first(end)) << name;
+        EXPECT_TRUE(grouped.document()->isUndoRedoEnabled()) << name;
+        const QList<reading::LoneLineEnd> lone = reading::showListingIn(grouped, listing);
+        EXPECT_EQ(reading::listingShownIn(grouped, lone), listing) << name;
+    }
 
     // And the same fill serves the next search from the start.
     fill.show(grouped, u"a\r\n"_s);
