@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -234,12 +235,17 @@ void ListingFill::show(QPlainTextEdit& box, const QString& piece)
         throw;
     }
     const QString& shown = display_;
+    qsizetype rest = 0;
     if (!started_) {
-        // The first piece replaces the box's text as a whole listing would, with what that
-        // resets (undo, the cursor, the place in the box).
+        // The first line replaces the box's text as a whole listing would, with what that
+        // resets (undo, the cursor, the place in the box). Only that line: the box lays out
+        // the text it is given at once, and the rest is laid out when it is drawn.
         started_ = true;
         format_ = box.textCursor().charFormat();
-        box.setPlainText(shown);
+        const auto lineBreak
+            = std::find_if(shown.cbegin(), shown.cend(), [](QChar c) { return c == u'\u2028' || c == u'\n'; });
+        rest = lineBreak == shown.cend() ? shown.size() : lineBreak - shown.cbegin() + 1;
+        box.setPlainText(shown.first(rest));
         QTextDocument* document = box.document();
         undo_ = document->isUndoRedoEnabled();
         document->setUndoRedoEnabled(false);
@@ -247,10 +253,11 @@ void ListingFill::show(QPlainTextEdit& box, const QString& piece)
         end_.movePosition(QTextCursor::End);
         // One edit for the rest: the box lays out and signals the change once, at the end.
         end_.beginEditBlock();
-        return;
+        if (rest == shown.size())
+            return;
     }
     // The format setPlainText gives the whole text, given here as it is inserted.
-    end_.insertText(shown, format_);
+    end_.insertText(rest == 0 ? shown : shown.sliced(rest), format_);
 }
 
 QList<LoneLineEnd> ListingFill::finish(QPlainTextEdit& box)
