@@ -124,6 +124,23 @@ void ListingBoxFillPainted(benchmark::State& state)
     }
 }
 
+// The box's display text of a whole listing alone, written beside it as the fill writes each
+// piece: line ends made line and block breaks, stand-ins put in.
+void DisplayTextWholeEdition(benchmark::State& state)
+{
+    MainWindow w(benchEdition(EditionText::Sample).path());
+    searchAndPaint(w.window);
+    const QString text = w.window.listingText();
+    QString display(text.size(), Qt::Uninitialized);
+    const auto* from = reinterpret_cast<const char16_t*>(text.constData());
+    for (auto _ : state) {
+        QList<reading::StandIn> standIns;
+        QList<reading::LoneLineEnd> loneLineEnds;
+        reading::DisplayTextWriter writer{.standIns = &standIns, .loneLineEnds = &loneLineEnds};
+        benchmark::DoNotOptimize(writer.write(from, from + text.size(), reinterpret_cast<char16_t*>(display.data())));
+    }
+}
+
 // The same with one text block per line, the box's plain way: what the blocks of lines save.
 void OneBlockPerLineFillPainted(benchmark::State& state)
 {
@@ -185,5 +202,6 @@ void ProgramMemoryWholeEdition(benchmark::State& state)
 BENCHMARK(RawScan)->Apply(forEveryText)->Unit(benchmark::kMillisecond);
 BENCHMARK(MainWindowSearchAllPainted)->Apply(forEveryText)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListingBoxFillPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(DisplayTextWholeEdition)->Unit(benchmark::kMillisecond);
 BENCHMARK(OneBlockPerLineFillPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProgramMemoryWholeEdition)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -86,16 +87,22 @@ inline bool plainUnit(char16_t c)
 // (GCC, Clang) target.
 using EightUnits = std::uint16_t __attribute__((vector_size(16)));
 
-// Whether eight units in a row are all plain, tested side by side.
-inline bool plainUnits8(const char16_t* units)
+// How many of eight units in a row are plain before the first that is not (8 if all are),
+// tested side by side.
+inline int plainUnitsOf8(const char16_t* units)
 {
+    static_assert(std::endian::native == std::endian::little, "the first unit is the lowest lane");
     EightUnits v;
     std::memcpy(&v, units, sizeof v);
     const EightUnits masked = v & 0xFFFE;
     const auto special = (v <= 0x0D) | (masked == 0x2028) | (masked == 0xFDD0);
     std::uint64_t halves[2];
     std::memcpy(halves, &special, sizeof halves);
-    return (halves[0] | halves[1]) == 0;
+    if (halves[0] != 0)
+        return std::countr_zero(halves[0]) / 16;
+    if (halves[1] != 0)
+        return 4 + std::countr_zero(halves[1]) / 16;
+    return 8;
 }
 
 } // namespace
@@ -116,20 +123,27 @@ char16_t* DisplayTextWriter::write(const char16_t* from, const char16_t* const e
         }
     };
     while (from != end) {
-        // Most of a listing is verse text shown as it is: its run up to the next unit to look
-        // at is found eight units at a time and moved at once.
-        const char16_t* const run = from;
-        while (end - from >= 8 && plainUnits8(from))
-            from += 8;
-        while (from != end && plainUnit(*from))
-            ++from;
-        if (from != run) {
-            if (to != run)
-                std::memmove(to, run, static_cast<std::size_t>(from - run) * sizeof(char16_t));
-            to += from - run;
-            if (from == end)
-                break;
+        // Most of a listing is verse text shown as it is: it is tested and written eight units
+        // at a time, up to the next unit to look at. (Eight are read before any is written, and
+        // the text never gets longer, so writing in place overwrites only units already read.)
+        while (end - from >= 8) {
+            EightUnits units;
+            std::memcpy(&units, from, sizeof units);
+            const int plain = plainUnitsOf8(from);
+            if (plain == 8) {
+                std::memcpy(to, &units, sizeof units);
+                to += 8;
+                from += 8;
+                continue;
+            }
+            for (int i = 0; i < plain; ++i)
+                *to++ = *from++;
+            break;
         }
+        while (from != end && plainUnit(*from))
+            *to++ = *from++;
+        if (from == end)
+            break;
         const char16_t c = *from;
         if (c == u'\r') {
             ++from;
