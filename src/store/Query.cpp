@@ -316,30 +316,85 @@ struct Utf8Decoder : QAbstractConcatenable {
 using SixteenBytes = std::uint8_t __attribute__((vector_size(16)));
 using SixteenUnits = std::uint16_t __attribute__((vector_size(32)));
 
+// Whether the 16 bytes at from are all ASCII (read as two words: testing the vector itself
+// would go through memory).
+inline bool sixteenAscii(const unsigned char* from)
+{
+    std::uint64_t low;
+    std::uint64_t high;
+    std::memcpy(&low, from, sizeof low);
+    std::memcpy(&high, from + 8, sizeof high);
+    return ((low | high) & 0x8080808080808080ull) == 0;
+}
+
+inline void widenSixteen(char16_t* to, const unsigned char* from)
+{
+    SixteenBytes chunk;
+    std::memcpy(&chunk, from, sizeof chunk);
+    const SixteenUnits units = __builtin_convertvector(chunk, SixteenUnits);
+    std::memcpy(to, &units, sizeof units);
+}
+
+// Widens the ASCII run at from: 16 bytes at a time where 16 in a row are ASCII, else a byte at
+// a time (a space between the words of another script).
+inline void widenAscii(char16_t*& to, const unsigned char*& from, const unsigned char* end)
+{
+    while (from != end && *from < 0x80) {
+        if (end - from >= 16 && sixteenAscii(from)) {
+            widenSixteen(to, from);
+            to += 16;
+            from += 16;
+        } else {
+            *to++ = *from++;
+        }
+    }
+}
+
+// What QString::fromUtf8 makes of the bytes (which start with a byte that is not ASCII), written
+// at to; returns the end. Well-formed sequences of up to three bytes, which is nearly all the
+// text of every edition (Devanagari, Chinese, Hebrew and the rest, and the curly quotes of the
+// Latin ones), are decoded here; from the first other sequence on (four bytes, or bytes that are
+// not UTF-8) Qt's decoder takes the rest. It reads each sequence on its own, so the two together
+// give what it gives for the whole. A byte order mark that starts the bytes goes to Qt too,
+// which drops it there only.
+char16_t* decodeUtf8(char16_t* to, const unsigned char* from, const unsigned char* const end)
+{
+    const auto byQt = [&] {
+        return Utf8Decoder::decode(to,
+                                   QByteArrayView(reinterpret_cast<const char*>(from), static_cast<qsizetype>(end - from)));
+    };
+    if (end - from >= 3 && from[0] == 0xEF && from[1] == 0xBB && from[2] == 0xBF)
+        return byQt();
+    const auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    while (from != end) {
+        const unsigned lead = *from;
+        if (lead < 0x80) {
+            widenAscii(to, from, end);
+        } else if (lead >= 0xC2 && lead <= 0xDF && end - from >= 2 && continuation(from[1])) {
+            *to++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (from[1] & 0x3F));
+            from += 2;
+        } else if ((lead & 0xF0) == 0xE0 && end - from >= 3 && continuation(from[1]) && continuation(from[2])) {
+            const unsigned unit = ((lead & 0x0F) << 12) | ((from[1] & 0x3Fu) << 6) | (from[2] & 0x3Fu);
+            if (unit < 0x800 || (unit >= 0xD800 && unit <= 0xDFFF))
+                return byQt(); // overlong, or a surrogate: not UTF-8
+            *to++ = static_cast<char16_t>(unit);
+            from += 3;
+        } else {
+            return byQt();
+        }
+    }
+    return to;
+}
+
 // Writes UTF-8 text as UTF-16 at to and returns the end: the ASCII run it starts with, then
 // what QString::fromUtf8 makes of the rest, as the row-by-row path does. The ASCII run, most
 // of scripture text, is widened here 16 bytes at a time.
 char16_t* writeUtf8(char16_t* to, const char* bytes, std::size_t length)
 {
-    std::size_t ascii = 0;
-    for (; ascii + 16 <= length; ascii += 16) {
-        SixteenBytes chunk;
-        std::memcpy(&chunk, bytes + ascii, sizeof chunk);
-        std::uint64_t halves[2];
-        std::memcpy(halves, &chunk, sizeof halves);
-        if ((halves[0] | halves[1]) & 0x8080808080808080ull)
-            break;
-        const SixteenUnits units = __builtin_convertvector(chunk, SixteenUnits);
-        std::memcpy(to + ascii, &units, sizeof units);
-    }
-    while (ascii < length && static_cast<unsigned char>(bytes[ascii]) < 0x80) {
-        to[ascii] = static_cast<unsigned char>(bytes[ascii]);
-        ++ascii;
-    }
-    to += ascii;
-    if (ascii < length)
-        to = Utf8Decoder::decode(to, QByteArrayView(bytes + ascii, static_cast<qsizetype>(length - ascii)));
-    return to;
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes);
+    const auto* const end = from + length;
+    widenAscii(to, from, end);
+    return from == end ? to : decodeUtf8(to, from, end);
 }
 
 char16_t* writeValue(char16_t* to, const RowValue& value)

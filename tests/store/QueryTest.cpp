@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 using namespace store;
@@ -232,6 +233,84 @@ TEST(QueryLines, AreTheRowByRowTextForEveryScriptAndEveryByte)
     for (const auto& c : cases) {
         const QString line = u"Kejadian-1:"_s + QString::number(++row) + u"--"_s + decodedAsStored(c.verse) + u"\r\n"_s;
         EXPECT_EQ(QStringView(lines).mid(at, line.size()), line) << c.name;
+        at += line.size();
+    }
+    EXPECT_EQ(at, lines.size());
+}
+
+// Random verses made of the editions' scripts, four-byte characters, marks, noncharacters and
+// bytes that are not UTF-8, in every order: the fast path gives what Qt's decoder gives.
+TEST(QueryLines, RandomTextInEveryScriptIsWhatQtDecodes)
+{
+    const std::string tokens[] = {
+        "Pada awal ",
+        "a",
+        " ",
+        "0123456789abcdefghij", // ASCII, short and long
+        "\xd8\xa7\xd9\x84\xd9\x84\xd9\x87",
+        "\xd7\x91\xd6\xbc",
+        "\xc2\x80",
+        "\xdf\xbf", // two bytes
+        "\xe0\xa4\x86\xe0\xa4\xa6\xe0\xa4\xbf",
+        "\xe8\xb5\xb7\xe5\x88\x9d",
+        "\xe0\xbd\xa0", // three bytes
+        "\xe2\x80\x9c",
+        "\xe0\xa0\x80",
+        "\xed\x9f\xbf",
+        "\xee\x80\x80",
+        "\xef\xbf\xbd",
+        "\xef\xbb\xbf",
+        "\xef\xbf\xbf",
+        "\xef\xbf\xbe",
+        "\xef\xb7\x90",
+        "\xe2\x80\xa8", // marks, noncharacters
+        "\xf0\x9f\x93\x96",
+        "\xf0\xa0\x80\x80",
+        "\xf4\x8f\xbf\xbf", // four bytes
+        "\x80",
+        "\xbf",
+        "\xc0\xaf",
+        "\xc1\xbf",
+        "\xe0\x80\xaf",
+        "\xed\xa0\x80",
+        "\xed\xbf\xbf", // not UTF-8
+        "\xf4\x90\x80\x80",
+        "\xf5",
+        "\xff",
+        "\xe2\x80",
+        "\xe2",
+        "\xf0\x9f\x93",
+        "\xc3",
+        "\xe2\x28\xa1",
+        std::string("\0", 1),
+        "\r\n",
+    };
+    std::mt19937 rng(20261214);
+    std::vector<std::string> verses;
+    for (int v = 0; v < 600; ++v) {
+        std::string verse;
+        const int count = std::uniform_int_distribution<int>(0, 12)(rng);
+        for (int t = 0; t < count; ++t)
+            verse += tokens[std::uniform_int_distribution<std::size_t>(0, std::size(tokens) - 1)(rng)];
+        verses.push_back(verse);
+    }
+    std::string script = "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);";
+    for (std::size_t v = 0; v < verses.size(); ++v)
+        script
+            += "INSERT INTO bible VALUES ('A', 1, " + std::to_string(v + 1) + ", CAST(X'" + hex(verses[v]) + "' AS TEXT));";
+    TempDir dir;
+    execScript(dir.file("db"), script);
+    Connection connection(dir.file("db"), LockingMode::Exclusive);
+    Query query(connection);
+    query.setStatement(verseSearchStatement(QStringLiteral("bible"), PassageRequest{}));
+
+    QString lines;
+    query.appendLines(resultLine, lines, [](int) {});
+    query.close();
+    qsizetype at = 0;
+    for (std::size_t v = 0; v < verses.size(); ++v) {
+        const QString line = u"A-1:"_s + QString::number(v + 1) + u"--"_s + decodedAsStored(verses[v]) + u"\r\n"_s;
+        ASSERT_EQ(QStringView(lines).mid(at, line.size()), line) << "verse " << v + 1 << ": " << hex(verses[v]);
         at += line.size();
     }
     EXPECT_EQ(at, lines.size());
