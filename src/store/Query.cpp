@@ -467,9 +467,9 @@ void Query::appendLines(std::span<const LineField> fields, QString& out, const s
             char16_t* to = base + used;
             for (std::size_t f = 0; f < fields.size(); ++f) {
                 to = writeValue(to, values[f]);
-                const QStringView after = fields[f].after;
-                std::memcpy(to, after.utf16(), static_cast<std::size_t>(after.size()) * sizeof(char16_t));
-                to += after.size();
+                // The separators are a unit or two: copied here, not by a call per field.
+                for (const QChar c : fields[f].after)
+                    *to++ = c.unicode();
             }
             used = to - base;
         }
