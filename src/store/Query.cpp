@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -316,17 +317,6 @@ struct Utf8Decoder : QAbstractConcatenable {
 using SixteenBytes = std::uint8_t __attribute__((vector_size(16)));
 using SixteenUnits = std::uint16_t __attribute__((vector_size(32)));
 
-// Whether the 16 bytes at from are all ASCII (read as two words: testing the vector itself
-// would go through memory).
-inline bool sixteenAscii(const unsigned char* from)
-{
-    std::uint64_t low;
-    std::uint64_t high;
-    std::memcpy(&low, from, sizeof low);
-    std::memcpy(&high, from + 8, sizeof high);
-    return ((low | high) & 0x8080808080808080ull) == 0;
-}
-
 inline void widenSixteen(char16_t* to, const unsigned char* from)
 {
     SixteenBytes chunk;
@@ -335,19 +325,34 @@ inline void widenSixteen(char16_t* to, const unsigned char* from)
     std::memcpy(to, &units, sizeof units);
 }
 
-// Widens the ASCII run at from: 16 bytes at a time where 16 in a row are ASCII, else a byte at
-// a time (a space between the words of another script).
+// Widens the ASCII run at from, 16 bytes at a time. All sixteen are written, and only those
+// before the first byte that is not ASCII count: the rest are written over next. The text
+// written has room for a unit per byte read (it never has more units than bytes), so writing
+// sixteen where sixteen bytes are left stays within it.
 inline void widenAscii(char16_t*& to, const unsigned char*& from, const unsigned char* end)
 {
-    while (from != end && *from < 0x80) {
-        if (end - from >= 16 && sixteenAscii(from)) {
-            widenSixteen(to, from);
+    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+    constexpr std::uint64_t highBits = 0x8080808080808080ull;
+    while (end - from >= 16) {
+        std::uint64_t low;
+        std::uint64_t high;
+        std::memcpy(&low, from, sizeof low);
+        std::memcpy(&high, from + 8, sizeof high);
+        widenSixteen(to, from);
+        low &= highBits;
+        high &= highBits;
+        if ((low | high) == 0) {
             to += 16;
             from += 16;
-        } else {
-            *to++ = *from++;
+            continue;
         }
+        const int ascii = low != 0 ? std::countr_zero(low) / 8 : 8 + std::countr_zero(high) / 8;
+        to += ascii;
+        from += ascii;
+        return;
     }
+    while (from != end && *from < 0x80)
+        *to++ = *from++;
 }
 
 // What QString::fromUtf8 makes of the bytes (which start with a byte that is not ASCII), written
