@@ -249,29 +249,28 @@ void ListingFill::show(QPlainTextEdit& box, const QString& piece)
         throw;
     }
     const QString& shown = display_;
-    qsizetype rest = 0;
-    if (!started_) {
-        // The first line replaces the box's text as a whole listing would, with what that
-        // resets (undo, the cursor, the place in the box). Only that line: the box lays out
-        // the text it is given at once, and the rest is laid out when it is drawn.
-        started_ = true;
-        format_ = box.textCursor().charFormat();
-        const auto lineBreak
-            = std::find_if(shown.cbegin(), shown.cend(), [](QChar c) { return c == u'\u2028' || c == u'\n'; });
-        rest = lineBreak == shown.cend() ? shown.size() : lineBreak - shown.cbegin() + 1;
-        box.setPlainText(shown.first(rest));
-        QTextDocument* document = box.document();
-        undo_ = document->isUndoRedoEnabled();
-        document->setUndoRedoEnabled(false);
-        end_ = QTextCursor(document);
-        end_.movePosition(QTextCursor::End);
-        // One edit for the rest: the box lays out and signals the change once, at the end.
-        end_.beginEditBlock();
-        if (rest == shown.size())
-            return;
+    if (started_) {
+        // The format setPlainText gives the whole text, given here as it is inserted.
+        end_.insertText(shown, format_);
+        return;
     }
-    // The format setPlainText gives the whole text, given here as it is inserted.
-    end_.insertText(rest == 0 ? shown : shown.sliced(rest), format_);
+    // The first line replaces the box's text as a whole listing would, with what that resets
+    // (undo, the cursor, the place in the box). Only that line: the box lays out the text it is
+    // given at once, and the rest is laid out when it is drawn.
+    started_ = true;
+    format_ = box.textCursor().charFormat();
+    const auto lineBreak = std::find_if(shown.cbegin(), shown.cend(), [](QChar c) { return c == u'\u2028' || c == u'\n'; });
+    const qsizetype firstLine = lineBreak == shown.cend() ? shown.size() : lineBreak - shown.cbegin() + 1;
+    box.setPlainText(shown.first(firstLine));
+    QTextDocument* document = box.document();
+    undo_ = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    end_ = QTextCursor(document);
+    end_.movePosition(QTextCursor::End);
+    // One edit for the rest: the box lays out and signals the change once, at the end.
+    end_.beginEditBlock();
+    if (firstLine < shown.size())
+        end_.insertText(shown.sliced(firstLine), format_);
 }
 
 QList<LoneLineEnd> ListingFill::finish(QPlainTextEdit& box)
@@ -291,16 +290,16 @@ QList<LoneLineEnd> ListingFill::finish(QPlainTextEdit& box)
 
 QString ListingFill::abandon(QPlainTextEdit& box)
 {
-    QString shown;
+    QString listing;
     if (started_) {
         end_.endEditBlock();
         box.document()->setUndoRedoEnabled(undo_);
         // Read back as a finished listing is: its stand-ins marked, its lone line ends known.
         finishShowing(box, standIns_, writer_.breaks);
-        shown = listingShownIn(box, loneLineEnds_);
+        listing = listingShownIn(box, loneLineEnds_);
     }
     reset();
-    return shown;
+    return listing;
 }
 
 void ListingFill::reset()
