@@ -243,37 +243,44 @@ TEST(QueryLines, AreTheRowByRowTextForEveryScriptAndEveryByte)
 TEST(QueryLines, RandomTextInEveryScriptIsWhatQtDecodes)
 {
     const std::string tokens[] = {
+        // ASCII, short and long
         "Pada awal ",
         "a",
         " ",
-        "0123456789abcdefghij", // ASCII, short and long
+        "0123456789abcdefghij",
+        // two bytes: Arabic, Hebrew, the ends of the range
         "\xd8\xa7\xd9\x84\xd9\x84\xd9\x87",
         "\xd7\x91\xd6\xbc",
         "\xc2\x80",
-        "\xdf\xbf", // two bytes
+        "\xdf\xbf",
+        // three bytes: Devanagari, Chinese, Tibetan, a curly quote, the ends of the ranges
         "\xe0\xa4\x86\xe0\xa4\xa6\xe0\xa4\xbf",
         "\xe8\xb5\xb7\xe5\x88\x9d",
-        "\xe0\xbd\xa0", // three bytes
+        "\xe0\xbd\xa0",
         "\xe2\x80\x9c",
         "\xe0\xa0\x80",
         "\xed\x9f\xbf",
         "\xee\x80\x80",
         "\xef\xbf\xbd",
+        // a byte order mark, noncharacters, a frame character, a line separator
         "\xef\xbb\xbf",
         "\xef\xbf\xbf",
         "\xef\xbf\xbe",
         "\xef\xb7\x90",
-        "\xe2\x80\xa8", // marks, noncharacters
+        "\xe2\x80\xa8",
+        // four bytes
         "\xf0\x9f\x93\x96",
         "\xf0\xa0\x80\x80",
-        "\xf4\x8f\xbf\xbf", // four bytes
+        "\xf4\x8f\xbf\xbf",
+        // not UTF-8: stray continuations, overlong forms, surrogates, beyond U+10FFFF, bytes
+        // never used, sequences cut short or broken
         "\x80",
         "\xbf",
         "\xc0\xaf",
         "\xc1\xbf",
         "\xe0\x80\xaf",
         "\xed\xa0\x80",
-        "\xed\xbf\xbf", // not UTF-8
+        "\xed\xbf\xbf",
         "\xf4\x90\x80\x80",
         "\xf5",
         "\xff",
@@ -282,6 +289,7 @@ TEST(QueryLines, RandomTextInEveryScriptIsWhatQtDecodes)
         "\xf0\x9f\x93",
         "\xc3",
         "\xe2\x28\xa1",
+        // line ends and NUL
         std::string("\0", 1),
         "\r\n",
     };
