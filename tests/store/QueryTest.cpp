@@ -32,6 +32,27 @@ std::string tableOfRows(int n)
            + std::to_string(n) + " > 0;";
 }
 
+// A file the script makes, with a query of the reading window's whole-edition search over its
+// `bible` table.
+struct SearchedFile {
+    explicit SearchedFile(const std::string& script)
+        : connection(madeBy(dir, script), LockingMode::Exclusive), query(connection)
+    {
+        query.setStatement(verseSearchStatement(QStringLiteral("bible"), PassageRequest{}));
+    }
+
+    static std::string madeBy(const TempDir& dir, const std::string& script)
+    {
+        const std::string path = dir.file("db");
+        execScript(path, script);
+        return path;
+    }
+
+    TempDir dir;
+    Connection connection;
+    Query query;
+};
+
 struct RowsetCase {
     int rows;
     std::vector<int> countsSeen; // record count at row 1, 51, 101, ... and at the end
@@ -47,11 +68,8 @@ class RowsetTest : public testing::TestWithParam<RowsetCase> {};
 TEST_P(RowsetTest, RecordCountGrowsByRowsetsOf50)
 {
     const RowsetCase& c = GetParam();
-    TempDir dir;
-    execScript(dir.file("db"), tableOfRows(c.rows));
-    Connection connection(dir.file("db"), LockingMode::Exclusive);
-    Query query(connection);
-    query.setStatement(verseSearchStatement(QStringLiteral("bible"), PassageRequest{}));
+    SearchedFile file(tableOfRows(c.rows));
+    Query& query = file.query;
     query.open();
 
     std::vector<int> seen;
@@ -77,15 +95,12 @@ INSTANTIATE_TEST_SUITE_P(Counts, RowsetTest,
 
 TEST(QueryValues, AreTextWithNullEmptyAndNamesIgnoringCase)
 {
-    TempDir dir;
-    execScript(dir.file("db"), "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse BLOB, extra REAL);"
-                               "INSERT INTO bible VALUES (NULL, NULL, 7, 'plain', 2.5);"
-                               "INSERT INTO bible VALUES ('Kejadian', 12, 3, "
-                               "'\xe0\xa4\x89\xe0\xa4\xa4\xe0\xa5\x8d \xe5\x88\x9b\xe4\xb8\x96 \xd8\xaa\xd9\x83 "
-                               "\xd7\x91\xd6\xbc\xd6\xb0\xd7\xa8', 4.0);");
-    Connection connection(dir.file("db"), LockingMode::Exclusive);
-    Query query(connection);
-    query.setStatement(verseSearchStatement(QStringLiteral("bible"), PassageRequest{}));
+    SearchedFile file("CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse BLOB, extra REAL);"
+                      "INSERT INTO bible VALUES (NULL, NULL, 7, 'plain', 2.5);"
+                      "INSERT INTO bible VALUES ('Kejadian', 12, 3, "
+                      "'\xe0\xa4\x89\xe0\xa4\xa4\xe0\xa5\x8d \xe5\x88\x9b\xe4\xb8\x96 \xd8\xaa\xd9\x83 "
+                      "\xd7\x91\xd6\xbc\xd6\xb0\xd7\xa8', 4.0);");
+    Query& query = file.query;
     query.open();
     EXPECT_EQ(support::fieldByName(query, u"Book"), QString());
     EXPECT_EQ(support::fieldByName(query, u"CHAPTER"), QString());
@@ -144,6 +159,17 @@ std::string hex(const std::string& bytes)
         out += digits[b & 15];
     }
     return out;
+}
+
+// A `bible` table whose verses, in chapter 1 of the book and numbered from 1, are the bytes
+// given, stored as they are (not necessarily UTF-8).
+std::string tableOfStoredVerses(const std::string& book, const std::vector<std::string>& verses)
+{
+    std::string script = "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);";
+    for (std::size_t v = 0; v < verses.size(); ++v)
+        script += "INSERT INTO bible VALUES ('" + book + "', 1, " + std::to_string(v + 1) + ", CAST(X'" + hex(verses[v])
+                  + "' AS TEXT));";
+    return script;
 }
 
 QString decodedAsStored(const std::string& bytes)
@@ -208,16 +234,11 @@ TEST(QueryLines, AreTheRowByRowTextForEveryScriptAndEveryByte)
                                             "b\xe2\x80\xa9"
                                             "c\xef\xb7\x90\xef\xb7\x91"},
     };
-    std::string script = "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);";
-    int row = 0;
+    std::vector<std::string> verses;
     for (const auto& c : cases)
-        script += "INSERT INTO bible VALUES ('Kejadian', 1, " + std::to_string(++row) + ", CAST(X'" + hex(c.verse)
-                  + "' AS TEXT));";
-    TempDir dir;
-    execScript(dir.file("db"), script);
-    Connection connection(dir.file("db"), LockingMode::Exclusive);
-    Query query(connection);
-    query.setStatement(verseSearchStatement(QStringLiteral("bible"), PassageRequest{}));
+        verses.push_back(c.verse);
+    SearchedFile file(tableOfStoredVerses("Kejadian", verses));
+    Query& query = file.query;
 
     const QString expected = linesRowByRow(query, resultLine);
     QString lines = QStringLiteral("heading\r\n");
@@ -229,7 +250,7 @@ TEST(QueryLines, AreTheRowByRowTextForEveryScriptAndEveryByte)
     // Each verse as Qt decodes its bytes, found in its own line: its ASCII start as it is, then
     // QString::fromUtf8 of the rest, which leaves out a byte order mark that starts it.
     qsizetype at = 9;
-    row = 0;
+    int row = 0;
     for (const auto& c : cases) {
         const QString line = u"Kejadian-1:"_s + QString::number(++row) + u"--"_s + decodedAsStored(c.verse) + u"\r\n"_s;
         EXPECT_EQ(QStringView(lines).mid(at, line.size()), line) << c.name;
@@ -302,15 +323,8 @@ TEST(QueryLines, RandomTextInEveryScriptIsWhatQtDecodes)
             verse += tokens[std::uniform_int_distribution<std::size_t>(0, std::size(tokens) - 1)(rng)];
         verses.push_back(verse);
     }
-    std::string script = "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);";
-    for (std::size_t v = 0; v < verses.size(); ++v)
-        script
-            += "INSERT INTO bible VALUES ('A', 1, " + std::to_string(v + 1) + ", CAST(X'" + hex(verses[v]) + "' AS TEXT));";
-    TempDir dir;
-    execScript(dir.file("db"), script);
-    Connection connection(dir.file("db"), LockingMode::Exclusive);
-    Query query(connection);
-    query.setStatement(verseSearchStatement(QStringLiteral("bible"), PassageRequest{}));
+    SearchedFile file(tableOfStoredVerses("A", verses));
+    Query& query = file.query;
 
     QString lines;
     query.appendLines(resultLine, lines, [](int) {});
@@ -326,14 +340,11 @@ TEST(QueryLines, RandomTextInEveryScriptIsWhatQtDecodes)
 
 TEST(QueryLines, WriteEveryKindOfValueAsTheRowByRowPathDoes)
 {
-    TempDir dir;
-    execScript(dir.file("db"), "CREATE TABLE bible (Book, Chapter, Versecount, verse);"
-                               "INSERT INTO bible VALUES (NULL, 9223372036854775807, -9223372036854775808, 2.5);"
-                               "INSERT INTO bible VALUES (X'4B656A', 4.0, 1e20, -0.000125);"
-                               "INSERT INTO bible VALUES ('', 0, -1, NULL);");
-    Connection connection(dir.file("db"), LockingMode::Exclusive);
-    Query query(connection);
-    query.setStatement(verseSearchStatement(QStringLiteral("bible"), PassageRequest{}));
+    SearchedFile file("CREATE TABLE bible (Book, Chapter, Versecount, verse);"
+                      "INSERT INTO bible VALUES (NULL, 9223372036854775807, -9223372036854775808, 2.5);"
+                      "INSERT INTO bible VALUES (X'4B656A', 4.0, 1e20, -0.000125);"
+                      "INSERT INTO bible VALUES ('', 0, -1, NULL);");
+    Query& query = file.query;
     QString lines;
     query.appendLines(resultLine, lines, [](int) {});
     query.close();
@@ -357,11 +368,8 @@ class RowsetLinesTest : public testing::TestWithParam<RowsetLinesCase> {};
 TEST_P(RowsetLinesTest, CountTheFirstRowsetAsOpenDoes)
 {
     const RowsetLinesCase& c = GetParam();
-    TempDir dir;
-    execScript(dir.file("db"), tableOfRows(c.rows));
-    Connection connection(dir.file("db"), LockingMode::Exclusive);
-    Query query(connection);
-    query.setStatement(verseSearchStatement(QStringLiteral("bible"), PassageRequest{}));
+    SearchedFile file(tableOfRows(c.rows));
+    Query& query = file.query;
     query.open();
     const int afterOpen = query.recordCount();
     query.close();
@@ -390,15 +398,12 @@ TEST(QueryLines, AFailingRowTakesOnlyItsOwnRowsetsLines)
         bool firstRowsetIn;
     } cases[] = {{1, 0, false}, {50, 0, false}, {51, 50, true}, {120, 100, true}};
     for (const auto& c : cases) {
-        TempDir dir;
-        execScript(dir.file("db"), tableOfRows(150)
-                                       + "ALTER TABLE bible RENAME TO verses;"
-                                         "CREATE VIEW bible AS SELECT Book, Chapter, Versecount, CASE WHEN Versecount = "
-                                       + std::to_string(c.failingRow)
-                                       + " THEN abs(-9223372036854775807 - 1) ELSE verse END AS verse FROM verses;");
-        Connection connection(dir.file("db"), LockingMode::Exclusive);
-        Query query(connection);
-        query.setStatement(verseSearchStatement(QStringLiteral("bible"), PassageRequest{}));
+        SearchedFile file(tableOfRows(150)
+                          + "ALTER TABLE bible RENAME TO verses;"
+                            "CREATE VIEW bible AS SELECT Book, Chapter, Versecount, CASE WHEN Versecount = "
+                          + std::to_string(c.failingRow)
+                          + " THEN abs(-9223372036854775807 - 1) ELSE verse END AS verse FROM verses;");
+        Query& query = file.query;
         QString lines = QStringLiteral("before\r\n");
         bool firstIn = false;
         EXPECT_EQ(errorOf([&] { query.appendLines(resultLine, lines, [&](int) { firstIn = true; }); }),
@@ -419,13 +424,10 @@ TEST(QueryLines, AFailingRowTakesOnlyItsOwnRowsetsLines)
 // A missing column fails once the first rowset is in, and only when there is a row.
 TEST(QueryLines, AMissingColumnFailsAfterTheFirstRowsetWithNothingWritten)
 {
-    TempDir dir;
-    execScript(dir.file("db"), "CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, teks TEXT, verse TEXT);"
-                               "INSERT INTO bible VALUES ('A', 1, 1, 'x', 'y');"
-                               "CREATE TABLE kosong (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);");
-    Connection connection(dir.file("db"), LockingMode::Exclusive);
-    Query query(connection);
-    query.setStatement(verseSearchStatement(QStringLiteral("bible"), PassageRequest{}));
+    SearchedFile file("CREATE TABLE bible (Book TEXT, Chapter INTEGER, Versecount INTEGER, teks TEXT, verse TEXT);"
+                      "INSERT INTO bible VALUES ('A', 1, 1, 'x', 'y');"
+                      "CREATE TABLE kosong (Book TEXT, Chapter INTEGER, Versecount INTEGER, verse TEXT);");
+    Query& query = file.query;
     const std::vector<Query::LineField> withMissing = {{u"Book", u"-"}, {u"ayat", u"|"}, {u"nomor", u"\r\n"}};
     QString lines = QStringLiteral("kept");
     std::vector<int> seen;
