@@ -5,6 +5,8 @@
 #include "listing/LineWrap.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -13,10 +15,29 @@ namespace listing {
 
 namespace {
 
+using EightUnits = std::uint16_t __attribute__((vector_size(16)));
+constexpr EightUnits spaceInEveryLane = {u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' '};
+
 // Units the next piece takes when the rest does not fit in one piece.
 qsizetype pieceLength(const char16_t* at, qsizetype limit)
 {
-    for (qsizetype k = limit; k >= 1; --k)
+    // The last space within reach, looked for eight units at a time from the end of reach: a
+    // lane of spaces is all ones, and the highest one bit in each half is the last space there.
+    qsizetype k = limit;
+    for (; k >= 8; k -= 8) {
+        EightUnits units;
+        std::memcpy(&units, at + k - 8, sizeof units);
+        const auto spaces = units == spaceInEveryLane;
+        std::uint64_t low;
+        std::uint64_t high;
+        std::memcpy(&low, &spaces, sizeof low);
+        std::memcpy(&high, reinterpret_cast<const char*>(&spaces) + sizeof low, sizeof high);
+        if (high != 0)
+            return k - 4 + (63 - std::countl_zero(high)) / 16 + 1;
+        if (low != 0)
+            return k - 8 + (63 - std::countl_zero(low)) / 16 + 1;
+    }
+    for (; k >= 1; --k)
         if (at[k - 1] == u' ')
             return k;
     // Hard cut. The unit after the piece exists, since the rest is longer than the limit.
@@ -103,6 +124,13 @@ void addLineBreaksInPlace(QString& text, int charLimit)
     }
 }
 
+inline void LineWrapStream::addBreak(char16_t*& to)
+{
+    breaksAt_.push_back(released_ + from_);
+    *to++ = u'\r';
+    *to++ = u'\n';
+}
+
 void LineWrapStream::wrapMore(QStringView textSoFar, QString& out)
 {
     const qsizetype n = textSoFar.size();
@@ -117,6 +145,11 @@ void LineWrapStream::wrapMore(QStringView textSoFar, QString& out)
     char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
     char16_t* dst = begin + start;
     const auto* const src = reinterpret_cast<const char16_t*>(textSoFar.utf16());
+    // A break every piece: room for as many places as pieces may come, so that noting one is
+    // a store, grown by doubling so that the calls together stay linear.
+    const std::size_t placesNeeded = breaksAt_.size() + static_cast<std::size_t>(2 * ((n - from_) / limit_) + 2);
+    if (breaksAt_.capacity() < placesNeeded)
+        breaksAt_.reserve(std::max(placesNeeded, 2 * breaksAt_.capacity()));
     while (n - from_ > limit_) {
         const qsizetype len = pieceLength(src + from_, limit_);
         if (breakDue_)
@@ -141,13 +174,6 @@ void LineWrapStream::wrapRest(QStringView wholeText, QString& out)
     out.append(wholeText.sliced(from_));
     from_ = wholeText.size();
     breakDue_ = false;
-}
-
-void LineWrapStream::addBreak(char16_t*& to)
-{
-    breaksAt_.push_back(released_ + from_);
-    *to++ = u'\r';
-    *to++ = u'\n';
 }
 
 qsizetype LineWrapStream::release()

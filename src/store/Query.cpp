@@ -270,24 +270,27 @@ struct RowValue {
     char digits[24];
 };
 
-// At most the units the value takes in UTF-16: never more than its UTF-8 bytes.
+// At most the units the value takes in UTF-16: never more than its UTF-8 bytes. The column's
+// value is fetched once and read through the value functions, which give what the column
+// functions give: each of those fetches it again through the engine's entry and exit checks,
+// and ten such calls a row cost about a tenth of a whole-edition search.
 qsizetype readValue(sqlite3_stmt* stmt, int column, RowValue& value)
 {
     value.bytes = nullptr;
     value.length = 0;
     value.formatted.clear();
-    switch (sqlite3_column_type(stmt, column)) {
+    sqlite3_value* const cell = sqlite3_column_value(stmt, column);
+    switch (sqlite3_value_type(cell)) {
     case SQLITE_NULL:
         return 0;
     case SQLITE_INTEGER: {
-        const auto end
-            = std::to_chars(value.digits, value.digits + sizeof value.digits, sqlite3_column_int64(stmt, column)).ptr;
+        const auto end = std::to_chars(value.digits, value.digits + sizeof value.digits, sqlite3_value_int64(cell)).ptr;
         value.bytes = value.digits;
         value.length = static_cast<std::size_t>(end - value.digits);
         return static_cast<qsizetype>(value.length);
     }
     case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(stmt, column);
+        const double v = sqlite3_value_double(cell);
         if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
             value.formatted = QString::number(static_cast<long long>(v));
         else
@@ -295,8 +298,8 @@ qsizetype readValue(sqlite3_stmt* stmt, int column, RowValue& value)
         return value.formatted.size();
     }
     default:
-        value.bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        value.length = value.bytes ? static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)) : 0;
+        value.bytes = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+        value.length = value.bytes ? static_cast<std::size_t>(sqlite3_value_bytes(cell)) : 0;
         return static_cast<qsizetype>(value.length);
     }
 }
@@ -325,28 +328,47 @@ inline void widenSixteen(char16_t* to, const unsigned char* from)
     std::memcpy(to, &units, sizeof units);
 }
 
+// Where the first byte that is not ASCII stands among sixteen, or 16 when all are ASCII.
+inline int asciiBytesOfSixteen(const unsigned char* from)
+{
+    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+    constexpr std::uint64_t highBits = 0x8080808080808080ull;
+    std::uint64_t low;
+    std::uint64_t high;
+    std::memcpy(&low, from, sizeof low);
+    std::memcpy(&high, from + 8, sizeof high);
+    low &= highBits;
+    high &= highBits;
+    if ((low | high) == 0)
+        return 16;
+    return low != 0 ? std::countr_zero(low) / 8 : 8 + std::countr_zero(high) / 8;
+}
+
 // Widens the ASCII run at from, 16 bytes at a time. All sixteen are written, and only those
 // before the first byte that is not ASCII count: the rest are written over next. The text
 // written has room for a unit per byte read (it never has more units than bytes), so writing
 // sixteen where sixteen bytes are left stays within it.
 inline void widenAscii(char16_t*& to, const unsigned char*& from, const unsigned char* end)
 {
-    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
-    constexpr std::uint64_t highBits = 0x8080808080808080ull;
+    const unsigned char* const runStart = from;
     while (end - from >= 16) {
-        std::uint64_t low;
-        std::uint64_t high;
-        std::memcpy(&low, from, sizeof low);
-        std::memcpy(&high, from + 8, sizeof high);
         widenSixteen(to, from);
-        low &= highBits;
-        high &= highBits;
-        if ((low | high) == 0) {
-            to += 16;
-            from += 16;
-            continue;
-        }
-        const int ascii = low != 0 ? std::countr_zero(low) / 8 : 8 + std::countr_zero(high) / 8;
+        const int ascii = asciiBytesOfSixteen(from);
+        to += ascii;
+        from += ascii;
+        if (ascii < 16)
+            return;
+    }
+    if (from == end)
+        return;
+    if (end - runStart >= 16) {
+        // Fewer than sixteen left of a run that had sixteen: the last sixteen bytes are widened
+        // together. Those before from are of this run, ASCII and written already, one unit each,
+        // so they are written again as they were.
+        const unsigned char* const lastSixteen = end - 16;
+        const auto before = static_cast<int>(from - lastSixteen);
+        widenSixteen(to - before, lastSixteen);
+        const int ascii = asciiBytesOfSixteen(lastSixteen) - before;
         to += ascii;
         from += ascii;
         return;
@@ -404,6 +426,11 @@ char16_t* writeUtf8(char16_t* to, const char* bytes, std::size_t length)
 
 char16_t* writeValue(char16_t* to, const RowValue& value)
 {
+    if (value.bytes == value.digits) {
+        for (std::size_t k = 0; k < value.length; ++k)
+            to[k] = static_cast<char16_t>(value.digits[k]);
+        return to + value.length;
+    }
     if (!value.formatted.isEmpty()) {
         std::memcpy(to, value.formatted.utf16(), static_cast<std::size_t>(value.formatted.size()) * sizeof(char16_t));
         return to + value.formatted.size();
@@ -421,12 +448,24 @@ void Query::appendLines(std::span<const LineField> fields, QString& out, const s
     std::vector<RowValue> values(fields.size());
     const LineField* missing = nullptr;
     qsizetype separators = 0;
-    for (const LineField& field : fields) {
+    // A text after a field of at most two units (every listing's are) is written as two units
+    // at once; when it is one unit long, what follows writes over the second.
+    struct ShortAfter {
+        char16_t units[2] = {};
+        qsizetype length = -1; // -1: longer, copied unit by unit
+    };
+    std::vector<ShortAfter> shortAfter(fields.size());
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        const LineField& field = fields[f];
         const int column = findColumn(field.column);
         if (column < 0 && !missing)
             missing = &field;
         columns.push_back(column);
         separators += field.after.size();
+        if (field.after.size() <= 2) {
+            std::memcpy(shortAfter[f].units, field.after.utf16(), static_cast<std::size_t>(field.after.size()) * 2);
+            shortAfter[f].length = field.after.size();
+        }
     }
 
     // out is written past its end and cut back to what was written: it grows by doubling, and
@@ -465,16 +504,21 @@ void Query::appendLines(std::span<const LineField> fields, QString& out, const s
             ++rows;
             if (missing)
                 continue; // the rowset is still read whole, for its count and its errors
-            qsizetype need = separators;
+            // One more than the row takes: a one-unit text after the last field writes two.
+            qsizetype need = separators + 1;
             for (std::size_t f = 0; f < fields.size(); ++f)
                 need += readValue(stmt_, columns[f], values[f]);
             makeRoom(need);
             char16_t* to = base + used;
             for (std::size_t f = 0; f < fields.size(); ++f) {
                 to = writeValue(to, values[f]);
-                // The separators are a unit or two: copied here, not by a call per field.
-                for (const QChar c : fields[f].after)
-                    *to++ = c.unicode();
+                if (const ShortAfter& after = shortAfter[f]; after.length >= 0) {
+                    std::memcpy(to, after.units, sizeof after.units);
+                    to += after.length;
+                } else {
+                    for (const QChar c : fields[f].after)
+                        *to++ = c.unicode();
+                }
             }
             used = to - base;
         }
