@@ -106,8 +106,10 @@ private:
 struct ReadingStopped {};
 
 // The first piece goes as soon as a rowset is in, so that showing starts at once; later ones
-// gather this many units, enough to make handing over cost nothing next to showing them.
-constexpr qsizetype laterPieceUnits = 32 * 1024;
+// gather this many units. Each hand-over may wake the window's thread: in pieces a quarter this
+// size, a whole edition's search took about 15 % more processor time. The window's thread, the
+// slower of the two, still always has a piece to show.
+constexpr qsizetype laterPieceUnits = 128 * 1024;
 
 } // namespace
 
