@@ -11,6 +11,8 @@
 #include "listing/LineWrap.h"
 #include "listing/ListingActions.h"
 
+#include "platform/Memory.h"
+
 #include "store/Connection.h"
 #include "store/Query.h"
 
@@ -24,22 +26,39 @@
 namespace {
 
 // The listing as the window gets it, without the box: the search's pieces, each taken as it is
-// handed over (the window's box copies each into its document instead).
+// handed over and let go of, as the box lets go of each once it has copied it into its
+// document. Only their length is kept, unless the text is asked for.
 struct NoWindow : listing::ActionTarget, listing::ListingSink {
+    explicit NoWindow(bool keep = false) : keepText(keep) {}
+
+    const bool keepText;
     QStringList pieces;
+    qsizetype units = 0;
     QString count, status;
     bool finished = false;
 
     listing::ListingSink* listingSink() override { return this; }
     void show(const QString& piece) override
     {
-        if (std::exchange(finished, false))
+        if (std::exchange(finished, false)) {
             pieces.clear();
-        pieces.append(piece);
+            units = 0;
+        }
+        units += piece.size();
+        if (keepText)
+            pieces.append(piece);
     }
     void finish() override { finished = true; }
-    QString abandon() override { return std::exchange(pieces, {}).join(QString()); }
-    void setListingText(QString text) override { pieces = QStringList{std::move(text)}; }
+    QString abandon() override
+    {
+        units = 0;
+        return std::exchange(pieces, {}).join(QString());
+    }
+    void setListingText(QString text) override
+    {
+        units = text.size();
+        pieces = QStringList{std::move(text)};
+    }
     void setCountLabel(const QString& text) override { count = text; }
     void setStatusLabel(const QString& text) override { status = text; }
     QString listing() const { return pieces.join(QString()); }
@@ -72,7 +91,7 @@ void VerseSearchWholeEdition(benchmark::State& state)
         listing::verseSearch(query, {}, mainWindow, window);
     if (window.count != QString::number(edition.rows()))
         state.SkipWithError("wrong count");
-    state.counters["units"] = static_cast<double>(window.listing().size());
+    state.counters["units"] = static_cast<double>(window.units);
     state.SetLabel(editionTextName(textOf(state)));
 }
 BENCHMARK(VerseSearchWholeEdition)->Apply(forEveryText)->Unit(benchmark::kMillisecond);
@@ -122,7 +141,7 @@ void WrapWholeEdition(benchmark::State& state)
 {
     store::Connection connection(benchEdition(EditionText::CurlyQuotes).path(), store::LockingMode::Exclusive);
     store::Query query(connection);
-    NoWindow window;
+    NoWindow window(true);
     listing::LookupSettings unwrapped = mainWindow;
     unwrapped.searchWrapLimit = 1 << 30;
     listing::verseSearch(query, {}, unwrapped, window);
@@ -130,10 +149,20 @@ void WrapWholeEdition(benchmark::State& state)
     const int limit = static_cast<int>(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(listing::addLineBreaks(wholeListing, limit));
-    state.counters["units"] = static_cast<double>(window.listing().size());
+    state.counters["units"] = static_cast<double>(wholeListing.size());
 }
 BENCHMARK(WrapWholeEdition)->Arg(80)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The heap as a reading window sets it: large blocks go back to the system when freed.
+    platform::returnLargeBlocksWhenFreed();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

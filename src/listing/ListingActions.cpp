@@ -57,11 +57,14 @@ class PieceQueue {
 public:
     void push(QString piece)
     {
+        bool awaited = false;
         {
             const std::lock_guard lock(mutex_);
             pieces_.push_back(std::move(piece));
+            awaited = pieces_.size() >= awaited_;
         }
-        ready_.notify_one();
+        if (awaited)
+            ready_.notify_one();
     }
     void close()
     {
@@ -71,10 +74,15 @@ public:
         }
         ready_.notify_one();
     }
-    std::optional<QString> pop()
+    // The next piece. When none is queued, waits until enough are, or until no more will come:
+    // a thread that shows pieces faster than they come is woken once for several.
+    std::optional<QString> pop(std::size_t enough = 1)
     {
         std::unique_lock lock(mutex_);
-        ready_.wait(lock, [&] { return closed_ || !pieces_.empty(); });
+        if (pieces_.empty()) {
+            awaited_ = enough;
+            ready_.wait(lock, [&] { return closed_ || pieces_.size() >= awaited_; });
+        }
         if (pieces_.empty())
             return std::nullopt;
         QString piece = std::move(pieces_.front());
@@ -86,6 +94,7 @@ private:
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<QString> pieces_;
+    std::size_t awaited_ = 1;
     bool closed_ = false;
 };
 
@@ -106,10 +115,13 @@ private:
 struct ReadingStopped {};
 
 // The first piece goes as soon as a rowset is in, so that showing starts at once; later ones
-// gather this many units. Each hand-over may wake the window's thread: in pieces a quarter this
-// size, a whole edition's search took about 15 % more processor time. The window's thread, the
-// slower of the two, still always has a piece to show.
-constexpr qsizetype laterPieceUnits = 128 * 1024;
+// gather this many units. A piece's buffer (a quarter more) stays under the size from which the
+// heap gives a block pages of its own, fresh ones every time (128 KiB, set at start on glibc).
+constexpr qsizetype laterPieceUnits = 32 * 1024;
+// After the first piece, a window's thread that has shown every piece waits for this many: each
+// wake-up costs both threads some microseconds, and a wake-up for every piece added about a
+// tenth to a whole edition's search.
+constexpr std::size_t piecesAwaited = 4;
 
 } // namespace
 
@@ -183,7 +195,7 @@ void verseSearch(store::Query& query, const store::PassageRequest& request, cons
     // The piece being shown: if showing it fails, it is still to be listed.
     QString notShown;
     try {
-        while (std::optional<QString> piece = pieces.pop()) {
+        for (std::size_t enough = 1; std::optional<QString> piece = pieces.pop(enough); enough = piecesAwaited) {
             notShown = std::move(*piece);
             sink.show(notShown);
             shown = true;

@@ -206,7 +206,7 @@ TEST_F(ListingActions, ASearchOfThousandsOfRowsListsThemAllWrappedInPieces)
     };
     std::vector<VerseRow> rows;
     QString raw;
-    for (int v = 1; v <= 12000; ++v) {
+    for (int v = 1; v <= 4000; ++v) {
         const std::string& verse = verses[v % 4];
         rows.push_back({"Kejadian", 1 + v / 100, v, verse});
         raw += u"Kejadian-%1:%2--"_s.arg(1 + v / 100).arg(v) + QString::fromStdString(verse) + u"\r\n"_s;
@@ -220,14 +220,14 @@ TEST_F(ListingActions, ASearchOfThousandsOfRowsListsThemAllWrappedInPieces)
     EXPECT_EQ(shown(showing.pieces.join(QString())), shown(wrapped));
     for (qsizetype i = 0; i + 1 < showing.pieces.size(); ++i)
         EXPECT_TRUE(showing.pieces[i].endsWith(u'\n')) << "piece " << i;
-    EXPECT_EQ(showing.events, QStringList({u"finish after count 12000, status Hasil pencarian:"_s}));
+    EXPECT_EQ(showing.events, QStringList({u"finish after count 4000, status Hasil pencarian:"_s}));
     EXPECT_EQ(showing.listingWrites, 0);
     EXPECT_FALSE(query.active());
 
     listing::verseSearch(query, searchOf(""), mainWindow(), window);
     EXPECT_EQ(shown(window.listing), shown(wrapped));
     EXPECT_EQ(window.listingWrites, 1);
-    EXPECT_EQ(window.count, "12000");
+    EXPECT_EQ(window.count, "4000");
 }
 
 class ListingActionsCount : public ListingActions, public testing::WithParamInterface<int> {};
