@@ -15,6 +15,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace listing {
 
@@ -90,10 +91,36 @@ public:
         return piece;
     }
 
+    // A piece shown and let go of: its buffer serves a later piece, unless the one who showed it
+    // still holds it. Fresh buffers would cost a page fault every few hundred rows, since the
+    // heap hands the pages of freed blocks back to the system.
+    void giveBack(QString shownPiece)
+    {
+        if (!shownPiece.isDetached())
+            return;
+        const std::lock_guard lock(mutex_);
+        spares_.push_back(std::move(shownPiece));
+    }
+    // The buffer of a piece given back, empty, or a new one.
+    QString spare()
+    {
+        QString buffer;
+        {
+            const std::lock_guard lock(mutex_);
+            if (spares_.empty())
+                return buffer;
+            buffer = std::move(spares_.back());
+            spares_.pop_back();
+        }
+        buffer.resize(0); // keeps its room
+        return buffer;
+    }
+
 private:
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<QString> pieces_;
+    std::vector<QString> spares_;
     std::size_t awaited_ = 1;
     bool closed_ = false;
 };
@@ -164,10 +191,11 @@ void verseSearch(store::Query& query, const store::PassageRequest& request, cons
                 if (end == 0)
                     return;
                 // The piece keeps the buffer; only the part after its last line end is copied.
-                QString rest = wrapped.sliced(end);
-                QString piece = std::exchange(wrapped, std::move(rest));
+                QString next = pieces.spare();
+                next.reserve(laterPieceUnits + laterPieceUnits / 4);
+                next.append(QStringView(wrapped).sliced(end));
+                QString piece = std::exchange(wrapped, std::move(next));
                 piece.truncate(end);
-                wrapped.reserve(laterPieceUnits + laterPieceUnits / 4);
                 anyHandedOver = true;
                 pieces.push(std::move(piece));
             };
@@ -199,7 +227,7 @@ void verseSearch(store::Query& query, const store::PassageRequest& request, cons
             notShown = std::move(*piece);
             sink.show(notShown);
             shown = true;
-            notShown = QString();
+            pieces.giveBack(std::exchange(notShown, {}));
         }
     } catch (...) {
         // Showing failed: the reader stops at its next rowset, and this failure is the one told.
