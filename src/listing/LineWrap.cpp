@@ -124,11 +124,31 @@ void addLineBreaksInPlace(QString& text, int charLimit)
     }
 }
 
+inline void LineWrapStream::noteBreak()
+{
+    const qsizetype at = released_ + from_;
+    if (shortSteps_)
+        shortStepsToBreaks_.push_back(static_cast<std::uint16_t>(at - lastBreak_));
+    else
+        stepsToBreaks_.push_back(at - lastBreak_);
+    lastBreak_ = at;
+}
+
 inline void LineWrapStream::addBreak(char16_t*& to)
 {
-    breaksAt_.push_back(released_ + from_);
+    noteBreak();
     *to++ = u'\r';
     *to++ = u'\n';
+}
+
+qsizetype LineWrapStream::breakCount() const
+{
+    return static_cast<qsizetype>(shortSteps_ ? shortStepsToBreaks_.size() : stepsToBreaks_.size());
+}
+
+qsizetype LineWrapStream::stepToBreak(std::size_t k) const
+{
+    return shortSteps_ ? shortStepsToBreaks_[k] : stepsToBreaks_[k];
 }
 
 void LineWrapStream::wrapMore(QStringView textSoFar, QString& out)
@@ -147,9 +167,15 @@ void LineWrapStream::wrapMore(QStringView textSoFar, QString& out)
     const auto* const src = reinterpret_cast<const char16_t*>(textSoFar.utf16());
     // A break every piece: room for as many places as pieces may come, so that noting one is
     // a store, grown by doubling so that the calls together stay linear.
-    const std::size_t placesNeeded = breaksAt_.size() + static_cast<std::size_t>(2 * ((n - from_) / limit_) + 2);
-    if (breaksAt_.capacity() < placesNeeded)
-        breaksAt_.reserve(std::max(placesNeeded, 2 * breaksAt_.capacity()));
+    const auto reserveBreaks = [&](auto& steps) {
+        const std::size_t needed = steps.size() + static_cast<std::size_t>(2 * ((n - from_) / limit_) + 2);
+        if (steps.capacity() < needed)
+            steps.reserve(std::max(needed, 2 * steps.capacity()));
+    };
+    if (shortSteps_)
+        reserveBreaks(shortStepsToBreaks_);
+    else
+        reserveBreaks(stepsToBreaks_);
     while (n - from_ > limit_) {
         const qsizetype len = pieceLength(src + from_, limit_);
         if (breakDue_)
@@ -168,7 +194,7 @@ void LineWrapStream::wrapRest(QStringView wholeText, QString& out)
     if (from_ == wholeText.size())
         return;
     if (breakDue_) {
-        breaksAt_.push_back(released_ + from_);
+        noteBreak();
         out += u"\r\n";
     }
     out.append(wholeText.sliced(from_));
@@ -190,8 +216,10 @@ QString LineWrapStream::unwrapped(QString writtenSoFar) const
     const qsizetype n = writtenSoFar.size();
     qsizetype to = 0;
     qsizetype from = 0;
-    for (std::size_t k = 0; k < breaksAt_.size(); ++k) {
-        const qsizetype at = breaksAt_[k] + 2 * static_cast<qsizetype>(k);
+    qsizetype place = 0;
+    for (qsizetype k = 0; k < breakCount(); ++k) {
+        place += stepToBreak(static_cast<std::size_t>(k));
+        const qsizetype at = place + 2 * k;
         if (at + 2 > n)
             break;
         std::memmove(data + to, data + from, static_cast<std::size_t>(at - from) * sizeof(char16_t));

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <vector>
 
 namespace listing {
@@ -53,13 +54,22 @@ public:
 
 private:
     void addBreak(char16_t*& to);
+    void noteBreak();
+    qsizetype breakCount() const;
+    qsizetype stepToBreak(std::size_t k) const;
 
     qsizetype limit_;
     qsizetype from_ = 0;     // where the undecided rest starts
     bool breakDue_ = false;  // a cut was made at from_: CR LF goes there if any text follows
     qsizetype released_ = 0; // units of the text dropped before from_ counts
-    // Where each added CR LF stands in the text given (the place of the cut it follows).
-    std::vector<qsizetype> breaksAt_;
+    // Where each added CR LF stands in the text given (the place of the cut it follows), noted
+    // as the distance from the one before: the length of a piece, which is never more than the
+    // limit (or 2). Two bytes each under a limit below 65,536, as every window's is: a whole
+    // edition's breaks then take a block the heap reuses, rather than fresh pages every search.
+    bool shortSteps_ = limit_ <= 0xFFFF;
+    std::vector<std::uint16_t> shortStepsToBreaks_;
+    std::vector<qsizetype> stepsToBreaks_; // under a larger limit
+    qsizetype lastBreak_ = 0;
 };
 
 } // namespace listing

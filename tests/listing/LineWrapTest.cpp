@@ -188,6 +188,24 @@ TEST(WrapProperties, HoldForRandomListings)
     }
 }
 
+// Pieces as long as 65,535 units are noted two bytes each and longer ones otherwise: around
+// that bound, in Devanagari words and a run without spaces cut hard, what was written unwraps
+// to the text given, wherever the text is cut.
+TEST(WrapProperties, HoldForLimitsAroundSixtyFiveThousandUnits)
+{
+    const QString words = QString::fromUtf16(u"\u0906\u0926\u093F \u092E\u0947\u0902 \u0935\u091A\u0928 ").repeated(12000);
+    const QString text = words + QString(70000, QChar(u'\u0915')) + QLatin1Char(' ') + words;
+    for (const int limit : {65535, 65536, 100000}) {
+        const QString wrapped = addLineBreaks(text, limit);
+        ASSERT_EQ(wrapViolation(text, limit, wrapped), "") << "limit " << limit;
+        ASSERT_GT(wrapped.count(QLatin1String("\r\n")), 1) << "limit " << limit;
+        std::vector<qsizetype> partEnds;
+        for (qsizetype end = 0; end < text.size(); end += 40000)
+            partEnds.push_back(end);
+        EXPECT_EQ(wrappedAsWritten(text, limit, partEnds), wrapped) << "limit " << limit;
+    }
+}
+
 TEST(WrapProperties, CheckerCatchesWrongWrappings)
 {
     // The checker itself must fail bad results, or the property test proves nothing.
