@@ -127,7 +127,7 @@ void addLineBreaksInPlace(QString& text, int charLimit)
 inline void LineWrapStream::noteBreak()
 {
     const qsizetype at = released_ + from_;
-    if (shortSteps_)
+    if (shortSteps())
         shortStepsToBreaks_.push_back(static_cast<std::uint16_t>(at - lastBreak_));
     else
         stepsToBreaks_.push_back(at - lastBreak_);
@@ -143,12 +143,12 @@ inline void LineWrapStream::addBreak(char16_t*& to)
 
 qsizetype LineWrapStream::breakCount() const
 {
-    return static_cast<qsizetype>(shortSteps_ ? shortStepsToBreaks_.size() : stepsToBreaks_.size());
+    return static_cast<qsizetype>(shortSteps() ? shortStepsToBreaks_.size() : stepsToBreaks_.size());
 }
 
 qsizetype LineWrapStream::stepToBreak(std::size_t k) const
 {
-    return shortSteps_ ? shortStepsToBreaks_[k] : stepsToBreaks_[k];
+    return shortSteps() ? shortStepsToBreaks_[k] : stepsToBreaks_[k];
 }
 
 void LineWrapStream::wrapMore(QStringView textSoFar, QString& out)
@@ -172,7 +172,7 @@ void LineWrapStream::wrapMore(QStringView textSoFar, QString& out)
         if (steps.capacity() < needed)
             steps.reserve(std::max(needed, 2 * steps.capacity()));
     };
-    if (shortSteps_)
+    if (shortSteps())
         reserveBreaks(shortStepsToBreaks_);
     else
         reserveBreaks(stepsToBreaks_);

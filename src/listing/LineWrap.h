@@ -57,6 +57,7 @@ private:
     void noteBreak();
     qsizetype breakCount() const;
     qsizetype stepToBreak(std::size_t k) const;
+    bool shortSteps() const { return limit_ <= 0xFFFF; }
 
     qsizetype limit_;
     qsizetype from_ = 0;     // where the undecided rest starts
@@ -66,7 +67,6 @@ private:
     // as the distance from the one before: the length of a piece, which is never more than the
     // limit (or 2). Two bytes each under a limit below 65,536, as every window's is: a whole
     // edition's breaks then take a block the heap reuses, rather than fresh pages every search.
-    bool shortSteps_ = limit_ <= 0xFFFF;
     std::vector<std::uint16_t> shortStepsToBreaks_;
     std::vector<qsizetype> stepsToBreaks_; // under a larger limit
     qsizetype lastBreak_ = 0;
